@@ -1,0 +1,70 @@
+#include "app/ClientConfig.h"
+
+#include <cwchar>
+
+#include "app/ConfigValue.h"
+#include "ui/Markup.h"
+#include "ui/PaintManagerUI.h"
+
+namespace {
+
+ClientConfig g_clientConfig;
+
+}  // namespace
+
+ClientConfig& GetClientConfig() { return g_clientConfig; }
+
+void ClientConfig::SetConfigValue(const wchar_t* name, const wchar_t* value) {
+    if (std::wcscmp(name, L"loginWebRect") == 0) {
+        ParseRect(value, loginWebRect);
+    } else if (std::wcscmp(name, L"closeRect") == 0) {
+        ParseRect(value, closeRect);
+    } else if (std::wcscmp(name, L"miniRect") == 0) {
+        ParseRect(value, miniRect);
+    } else if (std::wcscmp(name, L"loginFrameSize") == 0) {
+        ParseSize(value, loginFrameSize);
+    } else if (std::wcscmp(name, L"playGamekeyWord") == 0) {
+        playGamekeyWord = value;
+    } else if (std::wcscmp(name, L"clientName") == 0) {
+        clientName = value;
+    }
+}
+
+void ParseRect(const wchar_t* text, RECT& rect) {
+    int32_t values[4] = {0, 0, 0, 0};
+    ParseConfigIntegers(text, values, 4);
+    rect.left = values[0];
+    rect.top = values[1];
+    rect.right = values[2];
+    rect.bottom = values[3];
+}
+
+void ParseSize(const wchar_t* text, SIZE& size) {
+    int32_t values[2] = {0, 0};
+    ParseConfigIntegers(text, values, 2);
+    size.cx = values[0];
+    size.cy = values[1];
+}
+
+void LoadConfigDocument(CMarkup& document, UINT resourceId) {
+    const HMODULE module = CPaintManagerUI::GetResourceDll();
+    const HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), L"xml");
+    if (resource == nullptr) return;
+    const HGLOBAL loaded = ::LoadResource(module, resource);
+    if (loaded == nullptr) return;
+    const void* bytes = ::LockResource(loaded);
+    const DWORD size = ::SizeofResource(module, resource);
+    if (bytes == nullptr) return;
+    document.LoadFromMem(static_cast<const unsigned char*>(bytes), size, XMLFILE_ENCODING_UTF8);
+}
+
+bool ReadClientConfig(CMarkup& document, ClientConfig& config) {
+    if (!document.IsValid()) return false;
+    CMarkupNode root = document.GetRoot();
+    for (CMarkupNode child = root.GetChild(); child.IsValid(); child = child.GetSibling()) {
+        if (std::wcscmp(child.GetAttributeName(0), L"value") == 0) {
+            config.SetConfigValue(child.GetName(), child.GetAttributeValue(0));
+        }
+    }
+    return true;
+}

@@ -1,0 +1,34 @@
+// The process-wide settings of one game's build, read once at start-up from
+// the configuration document among the executable's resources.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/DuiString.h"
+
+class CMarkup;
+
+struct ClientConfig {
+    CDuiString playGamekeyWord;
+    CDuiString clientName;
+    RECT closeRect = {0, 0, 0, 0};
+    RECT miniRect = {0, 0, 0, 0};
+    RECT loginWebRect = {0, 0, 0, 0};
+    SIZE loginFrameSize = {0, 0};
+
+    // Stores one setting; a name that matches no field changes nothing.
+    void SetConfigValue(const wchar_t* name, const wchar_t* value);
+};
+
+ClientConfig& GetClientConfig();
+
+// Fills an empty document from the resource of type "XML" and the given id
+// in the toolkit's resource module; on any failure the document stays empty.
+void LoadConfigDocument(CMarkup& document, UINT resourceId);
+
+// Applies every usable child of the root. False when the document holds
+// nothing (not loaded, or rejected by the reader).
+bool ReadClientConfig(CMarkup& document, ClientConfig& config);
+
+void ParseRect(const wchar_t* text, RECT& rect);
+void ParseSize(const wchar_t* text, SIZE& size);

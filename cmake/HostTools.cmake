@@ -1,0 +1,1 @@
+# Tools the build itself runs on the build machine.

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Sets up what is missing, builds both builds and runs every test:
+# the byte-level readers natively under ASan/UBSan, then the Windows tests
+# through Wine.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+"$root/scripts/setup.sh"
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+SKIN_PACKAGE="$root/build/windows/skin/skin.zip" PE_SEED="$root/build/windows/Corvanth.exe" \
+    ctest --preset native -j "$jobs"
+
+CORVANTH_BUILD="$root/build/windows"
+. "$root/scripts/wine-env.sh"
+trap wine_env_stop EXIT INT TERM
+wine_env_start
+ctest --preset windows "$@"

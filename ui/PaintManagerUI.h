@@ -1,0 +1,161 @@
+// The per-window paint and control manager, and the process-wide skin
+// settings that all windows share.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ui/DuiString.h"
+#include "ui/UIDefines.h"
+
+class CControlUI;
+
+class CPaintManagerUI {
+public:
+    CPaintManagerUI();
+    ~CPaintManagerUI();
+
+    CPaintManagerUI(const CPaintManagerUI&) = delete;
+    CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
+
+    // ---- Process-wide skin settings (PaintManagerResources.cpp) ----
+    // The module that icons and menus come from, and the one that holds the
+    // skin package and the configuration document.
+    static void SetInstance(HINSTANCE instance);
+    static HINSTANCE GetInstance();
+    static void SetResourceDll(HINSTANCE instance);
+    // The instance module when no resource module was set.
+    static HINSTANCE GetResourceDll();
+    // The executable's folder, with a trailing backslash.
+    static CDuiString GetInstancePath();
+    static void SetResourcePath(const wchar_t* pStrPath);
+    static const CDuiString& GetResourcePath();
+    // Opens the skin package in memory on the caller's bytes (which must
+    // outlive the process's windows); does nothing once one is open.
+    static void SetResourceZip(const void* pVoid, unsigned int len);
+    static bool IsResourceZipOpen();
+
+    // ---- Message loop (MessageLoop.cpp) ----
+    // Gets and dispatches the thread's messages, giving the toolkit's
+    // windows (and hosted browsers' keyboard handling) the first look;
+    // returns at WM_QUIT.
+    static void MessageLoop();
+    // The first look: true when some window consumed the message.
+    static bool TranslateMessage(const MSG* pMsg);
+
+    // ---- One window ----
+    void Init(HWND hWnd);
+    HWND GetPaintWindow() const { return m_hWndPaint; }
+    POINT GetMousePos() const { return m_ptLastMousePos; }
+    SIZE GetClientSize() const;
+
+    // Window settings from the layout document's Window element.
+    void SetWindowAttribute(const wchar_t* pstrName, const wchar_t* pstrValue);
+    SIZE GetInitSize() const { return m_szInitWindowSize; }
+    void SetInitSize(int cx, int cy);  // resizes the window at once, without moving it
+    const RECT& GetSizeBox() const { return m_rcSizeBox; }
+    void SetSizeBox(const RECT& rcSizeBox) { m_rcSizeBox = rcSizeBox; }
+    const RECT& GetCaptionRect() const { return m_rcCaption; }
+    void SetCaptionRect(const RECT& rcCaption) { m_rcCaption = rcCaption; }
+    SIZE GetRoundCorner() const { return m_szRoundCorner; }
+    void SetRoundCorner(int cx, int cy);
+    SIZE GetMinInfo() const { return m_szMinWindow; }
+    SIZE GetMaxInfo() const { return m_szMaxWindow; }
+    // bktrans: per-pixel transparency through a layered window.
+    bool IsBackgroundTransparent() const { return m_bLayered; }
+    void SetBackgroundTransparent(bool bTrans) { m_bLayered = bTrans; }
+
+    // Fonts: the window's default font is DEFAULT_GUI_FONT; Font elements
+    // add entries, index 0 first.
+    HFONT AddFont(const wchar_t* pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                  bool bDefault = false);
+    HFONT GetFont(int index) const;  // the default font for -1 or an unknown index
+    HFONT GetDefaultFont() const;
+    int GetFontCount() const { return static_cast<int>(m_aFonts.size()); }
+    DWORD GetDefaultFontColor() const { return kDefaultFontColor; }
+    DWORD GetDefaultDisabledColor() const { return kDefaultDisabledColor; }
+
+    // The window's picture table, keyed by the file text as written.
+    const TImageInfo* GetImage(const wchar_t* bitmap) const;
+    // Returns the cached picture or loads it (package first, then the file
+    // text as a path); null, and nothing cached, when it cannot be loaded.
+    const TImageInfo* GetImageEx(const wchar_t* bitmap, const wchar_t* type = nullptr, DWORD mask = 0);
+    // Takes ownership of the bitmap; fails if the name is taken.
+    const TImageInfo* AddImage(const wchar_t* bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha);
+
+    // Controls.
+    bool AttachDialog(CControlUI* pControl);  // registers every named control
+    bool InitControls(CControlUI* pControl, CControlUI* pParent = nullptr);
+    void ReapObjects(CControlUI* pControl);   // a control going away
+    CControlUI* GetRoot() const { return m_pRoot; }
+    CControlUI* FindControl(const wchar_t* pstrName) const;
+    CControlUI* FindControl(POINT pt) const;  // the topmost visible, enabled control there
+    CControlUI* GetFocus() const { return m_pFocus; }
+    void SetFocus(CControlUI* pControl);
+    bool SetNextTabControl(bool bForward = true);
+    void NeedUpdate() { m_bUpdateNeeded = true; }
+    void Invalidate(const RECT& rcItem);
+
+    // Notifications to the window's listeners.
+    bool AddNotifier(INotifyUI* pControl);
+    bool RemoveNotifier(INotifyUI* pControl);
+    void SendNotify(TNotifyUI& Msg);
+    void SendNotify(CControlUI* pControl, const wchar_t* pstrMessage, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    bool AddPreMessageFilter(IMessageFilterUI* pFilter);
+    bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
+    bool AddMessageFilter(IMessageFilterUI* pFilter);
+    bool RemoveMessageFilter(IMessageFilterUI* pFilter);
+    bool AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
+    bool RemoveTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
+    bool TranslateAccelerator(MSG* pMsg);
+
+    // A message for this window or one of its child windows, before dispatch.
+    bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    // Painting, layout, mouse and keyboard for the controls.
+    bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+
+    // Paints the whole tree into a 32-bit top-down DIB of the client size
+    // (used by layered painting and by tests that look at pixels).
+    void RenderTo(HDC hDC, const RECT& rcPaint);
+
+private:
+    struct FontEntry;
+    struct ImageEntry;
+
+    void LayoutIfNeeded();
+    void PaintLayered();
+    void PaintDoubleBuffered(HDC hDC, const RECT& rcPaint);
+
+    HWND m_hWndPaint = nullptr;
+    CControlUI* m_pRoot = nullptr;
+    CControlUI* m_pFocus = nullptr;
+    CControlUI* m_pEventHover = nullptr;
+    CControlUI* m_pEventClick = nullptr;
+    POINT m_ptLastMousePos = {-1, -1};
+    bool m_bUpdateNeeded = true;
+    bool m_bFirstLayout = true;
+    bool m_bFocusNeeded = true;
+    bool m_bLayered = false;
+    bool m_bMouseTracking = false;
+    SIZE m_szInitWindowSize = {0, 0};
+    SIZE m_szMinWindow = {0, 0};
+    SIZE m_szMaxWindow = {0, 0};
+    SIZE m_szRoundCorner = {0, 0};
+    RECT m_rcSizeBox = {0, 0, 0, 0};
+    RECT m_rcCaption = {0, 0, 0, 0};
+    HWND m_hwndTooltip = nullptr;
+    CControlUI* m_pTooltipControl = nullptr;
+    bool m_bFirstTooltipShown = false;
+    std::vector<std::unique_ptr<FontEntry>> m_aFonts;
+    HFONT m_hDefaultFont = nullptr;
+    std::map<std::wstring, std::unique_ptr<ImageEntry>> m_mImages;
+    std::map<std::wstring, CControlUI*> m_mNameHash;
+    std::vector<INotifyUI*> m_aNotifiers;
+    std::vector<IMessageFilterUI*> m_aPreMessageFilters;
+    std::vector<IMessageFilterUI*> m_aMessageFilters;
+    std::vector<ITranslateAccelerator*> m_aTranslateAccelerators;
+};
