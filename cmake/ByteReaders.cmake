@@ -1,14 +1,27 @@
 # The byte-level readers: pure functions over bytes and strings, with no
 # Windows header, built alike for the target and natively under sanitizers.
-add_library(byte_readers STATIC
-    ui/DuiString.cpp
-    ui/Markup.cpp
-    app/ConfigValue.cpp
+set(BYTE_READER_SOURCES
+    ${CMAKE_SOURCE_DIR}/ui/DuiString.cpp
+    ${CMAKE_SOURCE_DIR}/ui/Markup.cpp
+    ${CMAKE_SOURCE_DIR}/app/ConfigValue.cpp
+    ${CMAKE_SOURCE_DIR}/ui/ZipArchive.cpp
+    ${CMAKE_SOURCE_DIR}/ui/PictureConvert.cpp
+    ${CMAKE_SOURCE_DIR}/ui/StbImageImpl.cpp
+    ${CMAKE_SOURCE_DIR}/ui/LayoutDocumentReader.cpp
+    ${CMAKE_SOURCE_DIR}/app/TrailerText.cpp
+    ${CMAKE_SOURCE_DIR}/tools/PeImage.cpp
+    ${CMAKE_SOURCE_DIR}/ui/AttributeValues.cpp
 )
+add_library(byte_readers STATIC ${BYTE_READER_SOURCES})
 target_include_directories(byte_readers PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/ui)
 target_link_libraries(byte_readers PUBLIC ZLIB::ZLIB stb_image)
 if(CORVANTH_SANITIZE)
     set(CORVANTH_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(byte_readers PUBLIC ${CORVANTH_SANITIZER_FLAGS})
     target_link_options(byte_readers PUBLIC ${CORVANTH_SANITIZER_FLAGS})
+endif()
+if(CORVANTH_SANITIZE)
+    # The decoder copies zero bytes from a null pointer for a legal PNG whose
+    # first image-data chunk is empty; harmless, but UBSan would stop on it.
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/ui/StbImageImpl.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=nonnull-attribute)
 endif()

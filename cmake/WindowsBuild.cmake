@@ -5,22 +5,74 @@ add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0
 # Everything the executables need beyond the system DLLs is linked in.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
-add_library(client_core STATIC
-    app/ClientConfig.cpp
-    ui/PaintManagerResources.cpp
-)
-target_link_libraries(client_core PUBLIC byte_readers ole32 oleaut32 uuid comctl32 gdi32 user32 shell32 msimg32)
+# The toolkit: every source of ui/ that is not a byte-level reader.
+file(GLOB UI_TOOLKIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/*.cpp)
+list(REMOVE_ITEM UI_TOOLKIT_SOURCES ${BYTE_READER_SOURCES})
+add_library(ui_toolkit STATIC ${UI_TOOLKIT_SOURCES})
+target_link_libraries(ui_toolkit PUBLIC byte_readers
+    ole32 oleaut32 uuid comctl32 gdi32 user32 shell32 msimg32 gdiplus)
 
-set(CORVANTH_RESOURCE_SCRIPT ${CMAKE_SOURCE_DIR}/skin/resources.rc)
+# The program's own windows and start-up pieces, apart from the entry point.
+file(GLOB CLIENT_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/login/*.cpp ${CMAKE_SOURCE_DIR}/game/*.cpp)
+list(REMOVE_ITEM CLIENT_SOURCES ${BYTE_READER_SOURCES} ${CMAKE_SOURCE_DIR}/app/Main.cpp)
+add_library(client_core STATIC ${CLIENT_SOURCES})
+target_link_libraries(client_core PUBLIC ui_toolkit)
 
-add_executable(Corvanth WIN32
-    app/Main.cpp
-    ${CORVANTH_RESOURCE_SCRIPT}
-)
+# The skin package: a plain zip of flat names, deflated, rebuilt when any of
+# its pictures or layouts changes. The fixed time stamp keeps it reproducible.
+set(SKIN_PACKAGE_ENTRIES
+    close_h.png close_n.png close_p.png closebtn.png kefubtn.png login.xml loginBg.png
+    loginWebWnd.xml maxbtn.png minibtn.png minimize_h.png minimize_n.png minimize_p.png
+    PlayGameBg.png playGameWindow.xml refreshbtn.png)
+set(SKIN_PACKAGE ${CMAKE_BINARY_DIR}/skin/skin.zip)
+list(TRANSFORM SKIN_PACKAGE_ENTRIES PREPEND ${CMAKE_SOURCE_DIR}/skin/ OUTPUT_VARIABLE SKIN_PACKAGE_FILES)
+add_custom_command(OUTPUT ${SKIN_PACKAGE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/skin
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${SKIN_PACKAGE}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${SKIN_PACKAGE} --format=zip "--mtime=2026-01-01 00:00:00"
+            ${SKIN_PACKAGE_ENTRIES}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/skin
+    DEPENDS ${SKIN_PACKAGE_FILES}
+    COMMENT "Packing the skin"
+    VERBATIM)
+add_custom_target(skin_package DEPENDS ${SKIN_PACKAGE})
+
+# The resources are compiled once and linked into the client and into the
+# test executables that need the real resource table.
+add_library(client_resources OBJECT ${CMAKE_SOURCE_DIR}/skin/resources.rc)
+add_dependencies(client_resources skin_package)
+# windres finds the files a resource script names through the include path.
+target_include_directories(client_resources PRIVATE ${CMAKE_SOURCE_DIR}/skin ${CMAKE_BINARY_DIR}/skin)
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/skin/resources.rc APPEND PROPERTY OBJECT_DEPENDS
+    ${CMAKE_SOURCE_DIR}/skin/config.xml ${CMAKE_SOURCE_DIR}/skin/app.ico
+    ${CMAKE_SOURCE_DIR}/skin/app.manifest ${SKIN_PACKAGE})
+set(CORVANTH_RESOURCES $<TARGET_OBJECTS:client_resources>)
+
+add_executable(Corvanth WIN32 app/Main.cpp ${CORVANTH_RESOURCES})
 target_link_libraries(Corvanth PRIVATE client_core)
 target_link_options(Corvanth PRIVATE -municode -s)
-# windres finds the files a resource script names through the include path.
-set_property(SOURCE ${CORVANTH_RESOURCE_SCRIPT} APPEND PROPERTY INCLUDE_DIRECTORIES
-    ${CMAKE_SOURCE_DIR}/skin ${CMAKE_BINARY_DIR}/skin)
-set_property(SOURCE ${CORVANTH_RESOURCE_SCRIPT} APPEND PROPERTY OBJECT_DEPENDS
-    ${CMAKE_SOURCE_DIR}/skin/config.xml)
+
+# The build machine's own trailer stamper, built natively from this same
+# tree, stamps the client with the demo pages' addresses (scripts/run.sh
+# serves them on this loopback port).
+include(ExternalProject)
+set(HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
+set(HOST_STAMP_TRAILER ${HOST_TOOLS_DIR}/stamp-trailer)
+ExternalProject_Add(host_tools
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${HOST_TOOLS_DIR}
+    CMAKE_ARGS -DCORVANTH_HOST_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${HOST_TOOLS_DIR} --target stamp-trailer
+    BUILD_BYPRODUCTS ${HOST_STAMP_TRAILER}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+
+set(CORVANTH_DEMO_PORT 18631 CACHE STRING "Loopback port of the demo login and service pages")
+set(CORVANTH_LOGIN_ADDRESS "http://127.0.0.1:${CORVANTH_DEMO_PORT}/client/login" CACHE STRING "")
+set(CORVANTH_SERVICE_ADDRESS "http://127.0.0.1:${CORVANTH_DEMO_PORT}/ServiceCenter" CACHE STRING "")
+add_dependencies(Corvanth host_tools)
+add_custom_command(TARGET Corvanth POST_BUILD
+    COMMAND ${HOST_STAMP_TRAILER} write $<TARGET_FILE:Corvanth> ${CORVANTH_LOGIN_ADDRESS} ${CORVANTH_SERVICE_ADDRESS}
+    COMMENT "Stamping the address trailer"
+    VERBATIM)

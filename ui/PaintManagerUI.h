@@ -45,6 +45,10 @@ public:
     static void MessageLoop();
     // The first look: true when some window consumed the message.
     static bool TranslateMessage(const MSG* pMsg);
+    // The live managers the message loop looks through. Init registers a
+    // manager and the destructor unregisters it; both are idempotent.
+    static void RegisterManager(CPaintManagerUI* pManager);
+    static void UnregisterManager(CPaintManagerUI* pManager);
 
     // ---- One window ----
     void Init(HWND hWnd);
@@ -74,6 +78,8 @@ public:
                   bool bDefault = false);
     HFONT GetFont(int index) const;  // the default font for -1 or an unknown index
     HFONT GetDefaultFont() const;
+    // The line height (tmHeight) of a font of the table, as GetFont picks it.
+    int GetFontTextHeight(int index) const;
     int GetFontCount() const { return static_cast<int>(m_aFonts.size()); }
     DWORD GetDefaultFontColor() const { return kDefaultFontColor; }
     DWORD GetDefaultDisabledColor() const { return kDefaultDisabledColor; }
@@ -129,6 +135,24 @@ private:
     void LayoutIfNeeded();
     void PaintLayered();
     void PaintDoubleBuffered(HDC hDC, const RECT& rcPaint);
+    bool OnPaint();
+
+    // Input (PaintManagerInput.cpp).
+    void OnMouseMove(POINT pt, WPARAM wParam);
+    void OnMouseHover(POINT pt);
+    void OnMouseLeave();
+    void OnButtonDown(UINT uMsg, POINT pt, WPARAM wParam);
+    void OnButtonUp(POINT pt, WPARAM wParam);
+    bool OnSetCursor(LPARAM lParam, LRESULT& lRes);
+    void OnKey(UINT uMsg, WPARAM wParam);
+    void TrackMouse();
+    void SendEvent(CControlUI* pControl, int type, POINT pt, WPARAM wParam);
+
+    // Tooltips (PaintManagerTooltip.cpp).
+    DWORD GetHoverTime() const;
+    void ShowToolTip(CControlUI* pControl, POINT pt);
+    void HideToolTip();
+    void DestroyToolTip();
 
     HWND m_hWndPaint = nullptr;
     CControlUI* m_pRoot = nullptr;
@@ -151,7 +175,9 @@ private:
     CControlUI* m_pTooltipControl = nullptr;
     bool m_bFirstTooltipShown = false;
     std::vector<std::unique_ptr<FontEntry>> m_aFonts;
-    HFONT m_hDefaultFont = nullptr;
+    HFONT m_hDefaultFont = nullptr;        // the system font below, or a Font marked default
+    HFONT m_hSystemDefaultFont = nullptr;  // owned: DEFAULT_GUI_FONT with DEFAULT_CHARSET
+    std::wstring m_sToolTipText;           // the tooltip control copies it, but keep it for updates
     std::map<std::wstring, std::unique_ptr<ImageEntry>> m_mImages;
     std::map<std::wstring, CControlUI*> m_mNameHash;
     std::vector<INotifyUI*> m_aNotifiers;

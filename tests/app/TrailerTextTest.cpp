@@ -1,0 +1,81 @@
+#include "app/TrailerText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SplitCase {
+    const char* text;
+    std::vector<std::string> pieces;
+};
+
+class SplitTextTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTextTest, KeepsNonEmptyPiecesInOrder) {
+    const SplitCase& c = GetParam();
+    EXPECT_EQ(SplitText(c.text, "|"), c.pieces) << "text: \"" << c.text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtBar, SplitTextTest,
+    ::testing::Values(SplitCase{"a|b", {"a", "b"}},
+                      SplitCase{"a||b", {"a", "b"}},
+                      SplitCase{"|a", {"a"}},
+                      SplitCase{"a|", {"a"}},
+                      SplitCase{"|", {}},
+                      SplitCase{"||", {}},
+                      SplitCase{"a|b|c||d", {"a", "b", "c", "d"}},
+                      SplitCase{"", {}},
+                      SplitCase{"ab", {"ab"}},
+                      SplitCase{"http://login.example/client/login|http://www.example/ServiceCenter",
+                                {"http://login.example/client/login", "http://www.example/ServiceCenter"}}));
+
+TEST(SplitText, CutsAtEveryCharacterOfTheSeparators) {
+    EXPECT_EQ(SplitText("a,b;c", ",;"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(SplitText("a|b", ""), (std::vector<std::string>{"a|b"}));
+}
+
+struct FieldCase {
+    const char* name;
+    std::vector<unsigned char> field;
+    std::string text;
+};
+
+std::vector<unsigned char> Bytes(const std::string& text) {
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+std::vector<unsigned char> FieldOf(const std::string& text, std::size_t size) {
+    std::vector<unsigned char> field = Bytes(text);
+    field.resize(size, 0);
+    return field;
+}
+
+TEST(TrailerTextFromField, TakesTheBytesBeforeTheFirstZero) {
+    const std::vector<FieldCase> cases = {
+        {"text then zeros", FieldOf("a|b", kTrailerFieldSize), "a|b"},
+        {"bytes behind the zero ignored", Bytes(std::string("a|b\0xyz\0q", 9)), "a|b"},
+        {"zero first", FieldOf("", kTrailerFieldSize), ""},
+        {"high bytes kept", Bytes(std::string("\xB5\xC7|\xFF\0", 5)), "\xB5\xC7|\xFF"},
+        {"no zero in a full field", Bytes(std::string(kTrailerFieldSize, 'x')), std::string(kTrailerFieldSize, 'x')},
+        {"no zero in a short field", Bytes("abc"), "abc"},
+        {"empty field", {}, ""},
+    };
+    for (const FieldCase& c : cases) {
+        // An exact-size copy, so a read past the field shows up under the sanitizers.
+        const std::vector<unsigned char> field(c.field);
+        EXPECT_EQ(TrailerTextFromField(field.data(), field.size()), c.text) << c.name;
+    }
+}
+
+TEST(TrailerTextFromField, StopsAtTheGivenSize) {
+    const std::string bytes = std::string(300, 'y');
+    const auto* field = reinterpret_cast<const unsigned char*>(bytes.data());
+    EXPECT_EQ(TrailerTextFromField(field, kTrailerFieldSize).size(), kTrailerFieldSize);
+    EXPECT_EQ(TrailerTextFromField(nullptr, kTrailerFieldSize), "");
+}
+
+}  // namespace

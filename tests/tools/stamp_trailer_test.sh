@@ -1,0 +1,133 @@
+#!/bin/bash
+# The stamping tool from outside: round trip, every refusal, and a stamped
+# executable that still starts.
+#
+#   stamp_trailer_test.sh <stamp-trailer> <pe-file> [wine]
+#
+# <pe-file> is a linked, stripped, unsigned 32-bit executable, with or
+# without a trailer. With "wine" the stamped copy is also run under Wine
+# (WINEPREFIX and DISPLAY from the caller) and must behave as the original:
+# the same exit code, or both still running after STAMP_TEST_RUN_SECONDS.
+
+set -u
+
+tool=$(realpath "${1:?usage: stamp_trailer_test.sh <stamp-trailer> <pe-file> [wine]}")
+input=${2:?usage: stamp_trailer_test.sh <stamp-trailer> <pe-file> [wine]}
+run_under_wine=${3:-}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+checksum() { sha256sum "$1" | cut -d' ' -f1; }
+
+le32_at() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+
+put_le32_at() {
+    local file=$1 offset=$2 value=$3
+    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((value & 255)) $(((value >> 8) & 255)) \
+        $(((value >> 16) & 255)) $(((value >> 24) & 255)))" |
+        dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}
+
+# expect_refusal <name> <exit code> <message pattern> <file> <tool arguments...>
+expect_refusal() {
+    local name=$1 code=$2 pattern=$3 file=$4
+    shift 4
+    local before after status
+    before=$(checksum "$file")
+    "$tool" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    after=$(checksum "$file")
+    if [ "$status" -ne "$code" ]; then fail "$name: exit $status, expected $code"; fi
+    if ! grep -Eqi -- "$pattern" "$work/err"; then
+        fail "$name: message does not match /$pattern/: $(cat "$work/err")"
+    fi
+    if [ "$before" != "$after" ]; then fail "$name: the file changed"; fi
+    if ls "$work"/*.stamping >/dev/null 2>&1; then fail "$name: a temporary file was left behind"; fi
+}
+
+login=http://game.example.com/client/login
+service=http://www.example.com/ServiceCenter
+
+# Round trip.
+cp "$input" "$work/client.exe"
+if ! "$tool" write "$work/client.exe" "$login" "$service" >"$work/out" 2>"$work/err"; then
+    fail "write: $(cat "$work/err")"
+fi
+offset=$(sed -n 's/.* at offset \([0-9]*\)$/\1/p' "$work/out")
+text=$("$tool" read "$work/client.exe")
+[ "$text" = "$login|$service" ] || fail "read back \"$text\", expected \"$login|$service\""
+[ -n "$offset" ] || { echo "FAIL: write did not report its offset" >&2; exit 1; }
+size=$(stat -c %s "$work/client.exe")
+expected_size=$((offset + ${#login} + 1 + ${#service} + 1))
+[ "$size" -eq "$expected_size" ] || fail "stamped size $size, expected $expected_size"
+head -c "$offset" "$input" >"$work/image"
+cmp -s -n "$offset" "$work/image" "$work/client.exe" || fail "bytes before the trailer changed"
+[ "$(tail -c 1 "$work/client.exe" | od -An -tu1 | tr -d ' ')" = 0 ] || fail "the trailer does not end with a zero byte"
+cp "$work/client.exe" "$work/stamped.exe"
+
+# Stamping again replaces the trailer and the file shrinks to fit.
+"$tool" write "$work/client.exe" http://a/l http://b/s >/dev/null 2>"$work/err" || fail "re-stamp: $(cat "$work/err")"
+[ "$("$tool" read "$work/client.exe")" = "http://a/l|http://b/s" ] || fail "re-stamp did not replace the text"
+[ "$(stat -c %s "$work/client.exe")" -eq $((offset + 22)) ] || fail "re-stamp left the old trailer's tail"
+
+# The longest text that fits: 255 characters with the bar.
+long_login=$(printf 'http://%0120d' 0)
+long_service=$(printf 'http://%0120d' 0)
+"$tool" write "$work/client.exe" "$long_login" "$long_service" >/dev/null 2>"$work/err" ||
+    fail "255 characters refused: $(cat "$work/err")"
+[ "$("$tool" read "$work/client.exe")" = "$long_login|$long_service" ] || fail "255 characters not read back"
+
+# Refusals leave the file as it was.
+cp "$work/stamped.exe" "$work/client.exe"
+expect_refusal "256 characters" 2 "256 characters" "$work/client.exe" write "$work/client.exe" "$long_login" "${long_service}x"
+expect_refusal "empty login" 2 "login address is empty" "$work/client.exe" write "$work/client.exe" "" "$service"
+expect_refusal "empty service" 2 "service address is empty" "$work/client.exe" write "$work/client.exe" "$login" ""
+expect_refusal "bar in login" 2 'login address contains "\|"' "$work/client.exe" write "$work/client.exe" "a|b" "$service"
+expect_refusal "bar in service" 2 'service address contains "\|"' "$work/client.exe" write "$work/client.exe" "$login" "|"
+expect_refusal "wrong arguments" 2 "usage" "$work/client.exe" write "$work/client.exe" "$login"
+
+nt=$(le32_at "$work/client.exe" 60)
+cp "$work/client.exe" "$work/signed.exe"
+put_le32_at "$work/signed.exe" $((nt + 152)) "$size"
+put_le32_at "$work/signed.exe" $((nt + 156)) 8
+expect_refusal "certificate table" 2 "certificate table.*sign" "$work/signed.exe" write "$work/signed.exe" "$login" "$service"
+"$tool" read "$work/signed.exe" >/dev/null 2>&1 || fail "read refused a signed file"
+
+cp "$work/client.exe" "$work/overlay.exe"
+head -c 300 /dev/zero | tr '\0' 'x' >>"$work/overlay.exe"
+expect_refusal "overlay behind the trailer" 2 "other data behind its last section" "$work/overlay.exe" \
+    write "$work/overlay.exe" "$login" "$service"
+head -c "$offset" "$work/client.exe" >"$work/overlay.exe"
+printf 'RSDSdebugdata' >>"$work/overlay.exe"
+expect_refusal "overlay without a zero byte" 2 "other data behind its last section" "$work/overlay.exe" \
+    write "$work/overlay.exe" "$login" "$service"
+
+printf 'MZ but nothing more' >"$work/text.exe"
+expect_refusal "not a PE file" 2 "not a readable PE32" "$work/text.exe" write "$work/text.exe" "$login" "$service"
+expect_refusal "missing file" 1 "cannot read" "$work/client.exe" write "$work/absent.exe" "$login" "$service"
+
+head -c "$offset" "$work/client.exe" >"$work/bare.exe"
+expect_refusal "read without a trailer" 3 "no address trailer" "$work/bare.exe" read "$work/bare.exe"
+
+if [ "$run_under_wine" = wine ]; then
+    seconds=${STAMP_TEST_RUN_SECONDS:-5}
+    timeout "$seconds" "${WINE:-wine}" "$input" </dev/null >/dev/null 2>&1
+    original_status=$?
+    timeout "$seconds" "${WINE:-wine}" "$work/stamped.exe" </dev/null >/dev/null 2>&1
+    stamped_status=$?
+    [ "$original_status" -eq "$stamped_status" ] ||
+        fail "under Wine the original gave $original_status and the stamped copy $stamped_status"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "stamp-trailer: all checks passed"

@@ -1,0 +1,181 @@
+#include "PictureConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "PngFixtureWriter.h"
+
+namespace {
+
+const std::uint32_t kMagentaMask = 0xFFFF00FF;
+const std::uint32_t kNoMatchingMask = 0x12345678;
+
+DecodedPicture MustDecode(const std::vector<unsigned char>& png, std::uint32_t mask, bool forceAlpha) {
+    DecodedPicture picture;
+    EXPECT_TRUE(DecodePicture(png.data(), png.size(), mask, forceAlpha, picture));
+    return picture;
+}
+
+struct PixelCase {
+    Rgba in;
+    std::uint32_t expected;  // 0xAARRGGBB
+    bool setsAlpha;
+};
+
+class PicturePixelTest : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(PicturePixelTest, PremultipliesWithIntegerDivision) {
+    const PixelCase& c = GetParam();
+    const DecodedPicture picture = MustDecode(EncodeRgbaPng(1, 1, {c.in}), kNoMatchingMask, false);
+    ASSERT_EQ(1u, picture.pixels.size());
+    EXPECT_EQ(c.expected, picture.pixels[0]) << std::hex << picture.pixels[0];
+    EXPECT_EQ(c.setsAlpha, picture.hasAlpha);
+    // In memory the pixel reads B, G, R, A.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(picture.pixels.data());
+    EXPECT_EQ(c.expected & 0xFF, bytes[0]);
+    EXPECT_EQ(c.expected >> 24, bytes[3]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, PicturePixelTest,
+    ::testing::Values(PixelCase{{200, 100, 50, 128}, 0x80643219, true},  // 100, 50, 25 exact halves
+                      PixelCase{{255, 255, 255, 1}, 0x01010101, true},
+                      PixelCase{{254, 3, 128, 254}, 0xFEFD027F, true},  // 253.0, 2.98 -> 2, 127.5 -> 127
+                      PixelCase{{10, 20, 30, 0}, 0x00000000, true},
+                      PixelCase{{255, 255, 255, 0}, 0x00000000, true},
+                      PixelCase{{200, 100, 50, 255}, 0xFFC86432, false},
+                      PixelCase{{0, 0, 0, 255}, 0xFF000000, false}));
+
+struct MaskCase {
+    const char* description;
+    Rgba in;
+    std::uint32_t mask;
+    std::uint32_t expected;
+    bool setsAlpha;
+};
+
+class PictureMaskTest : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(PictureMaskTest, MaskedPixelBecomesTransparent) {
+    const MaskCase& c = GetParam();
+    const DecodedPicture picture = MustDecode(EncodeRgbaPng(1, 1, {c.in}), c.mask, false);
+    ASSERT_EQ(1u, picture.pixels.size());
+    EXPECT_EQ(c.expected, picture.pixels[0]) << c.description;
+    EXPECT_EQ(c.setsAlpha, picture.hasAlpha) << c.description;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, PictureMaskTest,
+    ::testing::Values(MaskCase{"opaque magenta hit", {255, 0, 255, 255}, kMagentaMask, 0, true},
+                      MaskCase{"opaque near-magenta kept", {255, 1, 255, 255}, kMagentaMask, 0xFFFF01FF, false},
+                      // The comparison uses the premultiplied value, alpha included.
+                      MaskCase{"translucent magenta kept", {255, 0, 255, 254}, kMagentaMask, 0xFEFE00FE, true},
+                      MaskCase{"mask in premultiplied form", {255, 0, 255, 128}, 0x80800080, 0, true},
+                      MaskCase{"mask naming another colour", {255, 0, 255, 255}, 0xFF00FF00, 0xFFFF00FF, false}));
+
+TEST(PictureConvertTest, OnlyMagentaPixelsOfAnOpaquePictureAreCut) {
+    const std::vector<Rgba> pixels = {{255, 0, 255, 255}, {1, 2, 3, 255}, {255, 0, 255, 255}, {9, 8, 7, 255}};
+    const DecodedPicture masked = MustDecode(EncodeRgbaPng(2, 2, pixels), kMagentaMask, false);
+    EXPECT_EQ((std::vector<std::uint32_t>{0, 0xFF010203, 0, 0xFF090807}), masked.pixels);
+    EXPECT_TRUE(masked.hasAlpha);
+
+    const std::vector<Rgba> opaque = {{1, 2, 3, 255}, {9, 8, 7, 255}};
+    const DecodedPicture plain = MustDecode(EncodeRgbaPng(2, 1, opaque), kMagentaMask, false);
+    EXPECT_FALSE(plain.hasAlpha);
+}
+
+TEST(PictureConvertTest, ForceAlphaSetsTheFlagAndKeepsThePixels) {
+    const std::vector<Rgba> opaque = {{1, 2, 3, 255}, {9, 8, 7, 255}};
+    const DecodedPicture picture = MustDecode(EncodeRgbaPng(2, 1, opaque), kMagentaMask, true);
+    EXPECT_TRUE(picture.hasAlpha);
+    EXPECT_EQ((std::vector<std::uint32_t>{0xFF010203, 0xFF090807}), picture.pixels);
+}
+
+TEST(PictureConvertTest, RowsAreTopDownAndPixelsLeftToRight) {
+    // 3 x 2: every pixel distinct, so any flip or transposition shows.
+    const std::vector<Rgba> pixels = {{10, 0, 0, 255}, {20, 0, 0, 255}, {30, 0, 0, 255},
+                                      {0, 40, 0, 255}, {0, 50, 0, 255}, {0, 60, 0, 255}};
+    const DecodedPicture picture = MustDecode(EncodeRgbaPng(3, 2, pixels), kMagentaMask, false);
+    EXPECT_EQ(3, picture.width);
+    EXPECT_EQ(2, picture.height);
+    EXPECT_EQ((std::vector<std::uint32_t>{0xFF0A0000, 0xFF140000, 0xFF1E0000, 0xFF002800, 0xFF003200, 0xFF003C00}),
+              picture.pixels);
+}
+
+TEST(PictureConvertTest, PicturesWithoutAlphaChannelDecodeOpaque) {
+    const std::vector<unsigned char> rgb = {255, 0, 255, 7, 8, 9};
+    const DecodedPicture colour = MustDecode(EncodePng(2, 1, PngColourType::Rgb, rgb), kMagentaMask, false);
+    EXPECT_EQ((std::vector<std::uint32_t>{0, 0xFF070809}), colour.pixels);
+    const std::vector<unsigned char> grey = {0x40};
+    const DecodedPicture plain = MustDecode(EncodePng(1, 1, PngColourType::Grey, grey), kMagentaMask, false);
+    EXPECT_EQ((std::vector<std::uint32_t>{0xFF404040}), plain.pixels);
+    EXPECT_FALSE(plain.hasAlpha);
+}
+
+TEST(PictureConvertTest, EmptyImageDataChunkBeforeTheDataIsAllowed) {
+    std::vector<unsigned char> png = EncodeRgbaPng(1, 1, {{1, 2, 3, 255}});
+    std::vector<unsigned char> empty;
+    PutPngChunk(empty, "IDAT", nullptr, 0);
+    const std::size_t afterHeader = 8 + 25;  // signature, IHDR chunk
+    png.insert(png.begin() + static_cast<std::ptrdiff_t>(afterHeader), empty.begin(), empty.end());
+    const DecodedPicture picture = MustDecode(png, kMagentaMask, false);
+    EXPECT_EQ((std::vector<std::uint32_t>{0xFF010203}), picture.pixels);
+}
+
+struct BadInputCase {
+    const char* description;
+    std::vector<unsigned char> bytes;
+};
+
+std::vector<unsigned char> TruncatedPng() {
+    std::vector<Rgba> pixels;
+    for (int i = 0; i < 64 * 64; ++i) {
+        pixels.push_back({static_cast<unsigned char>(i * 7), static_cast<unsigned char>(i >> 4),
+                          static_cast<unsigned char>(i * 13), static_cast<unsigned char>(i)});
+    }
+    std::vector<unsigned char> png = EncodeRgbaPng(64, 64, pixels);
+    png.resize(png.size() / 2);  // inside the image data
+    return png;
+}
+
+std::vector<unsigned char> PngClaimingHugeSize() {
+    std::vector<unsigned char> png = EncodeRgbaPng(1, 1, {{1, 2, 3, 4}});
+    // IHDR width and height sit at bytes 16 and 20; the decoder ignores CRCs.
+    const unsigned char huge[8] = {0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0x00};
+    for (int i = 0; i < 8; ++i) png[16 + i] = huge[i];
+    return png;
+}
+
+std::vector<unsigned char> PngWithChunkLongerThanTheFile() {
+    std::vector<unsigned char> png = EncodeRgbaPng(1, 1, {{1, 2, 3, 4}});
+    const std::size_t idatLength = 8 + 25;
+    png[idatLength] = 0x7F;
+    png[idatLength + 1] = 0xFF;
+    return png;
+}
+
+class PictureBadInputTest : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(PictureBadInputTest, GivesNoPicture) {
+    DecodedPicture picture;
+    picture.width = 5;
+    picture.pixels.assign(3, 1u);
+    const std::vector<unsigned char>& bytes = GetParam().bytes;
+    EXPECT_FALSE(DecodePicture(bytes.empty() ? nullptr : bytes.data(), bytes.size(), kMagentaMask, true, picture));
+    EXPECT_TRUE(picture.pixels.empty());
+    EXPECT_EQ(0, picture.width);
+    EXPECT_EQ(0, picture.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PictureBadInputTest,
+    ::testing::Values(BadInputCase{"empty", {}},
+                      BadInputCase{"garbage", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}},
+                      BadInputCase{"signature only", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}},
+                      BadInputCase{"truncated", TruncatedPng()},
+                      BadInputCase{"claims 16384 x 16384", PngClaimingHugeSize()},
+                      BadInputCase{"chunk longer than the file", PngWithChunkLongerThanTheFile()}));
+
+}  // namespace

@@ -1,0 +1,95 @@
+// A minimal PNG encoder for test pictures: 8 bits per channel, no
+// interlacing, filter 0 on every row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+enum class PngColourType : unsigned char { Grey = 0, Rgb = 2, GreyAlpha = 4, Rgba = 6 };
+
+inline int PngChannelCount(PngColourType type) {
+    switch (type) {
+    case PngColourType::Grey: return 1;
+    case PngColourType::Rgb: return 3;
+    case PngColourType::GreyAlpha: return 2;
+    case PngColourType::Rgba: return 4;
+    }
+    return 4;
+}
+
+inline void PutBe32(std::vector<unsigned char>& out, std::uint32_t value) {
+    out.push_back(static_cast<unsigned char>(value >> 24));
+    out.push_back(static_cast<unsigned char>((value >> 16) & 0xFF));
+    out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+    out.push_back(static_cast<unsigned char>(value & 0xFF));
+}
+
+inline void PutPngChunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data,
+                        std::size_t size) {
+    PutBe32(out, static_cast<std::uint32_t>(size));
+    const std::size_t typeStart = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size > 0) out.insert(out.end(), data, data + size);
+    const uLong crc = crc32(0L, out.data() + typeStart, static_cast<uInt>(size + 4));
+    PutBe32(out, static_cast<std::uint32_t>(crc));
+}
+
+// samples: height rows of width * channels bytes, top row first. The image
+// data is split into IDAT chunks of at most idatChunkSize bytes.
+inline std::vector<unsigned char> EncodePng(int width, int height, PngColourType type,
+                                            const std::vector<unsigned char>& samples,
+                                            std::size_t idatChunkSize = 1 << 20) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * PngChannelCount(type);
+    if (samples.size() != rowBytes * static_cast<std::size_t>(height)) {
+        throw std::invalid_argument("sample count does not match the picture size");
+    }
+    std::vector<unsigned char> filtered;
+    for (int y = 0; y < height; ++y) {
+        filtered.push_back(0);
+        const unsigned char* row = samples.data() + rowBytes * static_cast<std::size_t>(y);
+        filtered.insert(filtered.end(), row, row + rowBytes);
+    }
+    uLongf compressedSize = compressBound(static_cast<uLong>(filtered.size()));
+    std::vector<unsigned char> compressed(compressedSize);
+    if (compress(compressed.data(), &compressedSize, filtered.data(), static_cast<uLong>(filtered.size())) != Z_OK) {
+        throw std::runtime_error("compress failed");
+    }
+    compressed.resize(compressedSize);
+
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<unsigned char> header;
+    PutBe32(header, static_cast<std::uint32_t>(width));
+    PutBe32(header, static_cast<std::uint32_t>(height));
+    header.push_back(8);
+    header.push_back(static_cast<unsigned char>(type));
+    header.push_back(0);
+    header.push_back(0);
+    header.push_back(0);
+    PutPngChunk(png, "IHDR", header.data(), header.size());
+    for (std::size_t pos = 0; pos < compressed.size(); pos += idatChunkSize) {
+        const std::size_t size = compressed.size() - pos < idatChunkSize ? compressed.size() - pos : idatChunkSize;
+        PutPngChunk(png, "IDAT", compressed.data() + pos, size);
+    }
+    PutPngChunk(png, "IEND", nullptr, 0);
+    return png;
+}
+
+struct Rgba {
+    unsigned char red, green, blue, alpha;
+};
+
+inline std::vector<unsigned char> EncodeRgbaPng(int width, int height, const std::vector<Rgba>& pixels) {
+    std::vector<unsigned char> samples;
+    for (const Rgba& pixel : pixels) {
+        samples.push_back(pixel.red);
+        samples.push_back(pixel.green);
+        samples.push_back(pixel.blue);
+        samples.push_back(pixel.alpha);
+    }
+    return EncodePng(width, height, PngColourType::Rgba, samples);
+}

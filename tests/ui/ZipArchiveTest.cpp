@@ -1,0 +1,434 @@
+#include "ZipArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ZipFixtureWriter.h"
+
+namespace {
+
+std::string Repeated(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+std::string AsText(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+ZipFixtureEntry Entry(const std::string& name, const std::string& data, std::uint16_t method = 8) {
+    ZipFixtureEntry entry;
+    entry.name = name;
+    entry.data = data;
+    entry.method = method;
+    return entry;
+}
+
+std::vector<ZipFixtureEntry> LookupEntries() {
+    return {
+        Entry("login.xml", Repeated("<Window size=\"1323,735\"/>", 20)),
+        Entry("loginBg.png", "stored picture bytes", 0),
+        Entry("dir/sub/pic.png", "nested"),
+        Entry("Dup.txt", "first"),
+        Entry("DUP.TXT", "second"),
+        Entry("\xC4x.txt", "latin capital"),
+        Entry("at@.txt", "at sign"),
+        Entry("brace[.txt", "bracket"),
+        Entry("back\\slash.txt", "stored with a backslash"),
+        Entry("empty_stored", "", 0),
+        Entry("empty_deflated", "", 8),
+    };
+}
+
+struct LookupCase {
+    const char* query;
+    bool found;
+    const char* content;
+};
+
+class ZipLookupTest : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(ZipLookupTest, FindsByFoldedNameWithSlashes) {
+    const ZipFixture zip = BuildZipFixture(LookupEntries());
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    const LookupCase& c = GetParam();
+    std::vector<unsigned char> out = {'x'};
+    EXPECT_EQ(c.found, archive.FindEntry(c.query, out));
+    EXPECT_EQ(c.content, AsText(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ZipLookupTest,
+    ::testing::Values(
+        LookupCase{"loginBg.png", true, "stored picture bytes"},
+        LookupCase{"LOGINBG.PNG", true, "stored picture bytes"},
+        LookupCase{"dir\\sub\\pic.png", true, "nested"},
+        LookupCase{"DIR\\Sub/PIC.png", true, "nested"},
+        LookupCase{"dup.txt", true, "first"},
+        LookupCase{"DUP.TXT", true, "first"},
+        LookupCase{"\xC4x.txt", true, "latin capital"},
+        // Only ASCII letters fold: neither a Latin-1 small letter nor the
+        // characters that differ from @ and [ by 0x20 may match.
+        LookupCase{"\xE4x.txt", false, ""},
+        LookupCase{"AT@.TXT", true, "at sign"},
+        LookupCase{"at`.txt", false, ""},
+        LookupCase{"brace{.txt", false, ""},
+        // The request's backslash becomes a slash; a stored backslash stays.
+        LookupCase{"back\\slash.txt", false, ""},
+        LookupCase{"back/slash.txt", false, ""},
+        LookupCase{"empty_stored", true, ""},
+        LookupCase{"EMPTY_DEFLATED", true, ""},
+        LookupCase{"login.xm", false, ""},
+        LookupCase{"login.xml ", false, ""},
+        LookupCase{"", false, ""},
+        LookupCase{"missing.png", false, ""}));
+
+TEST(ZipArchiveTest, DeflatedEntryInflatesToItsContent) {
+    const ZipFixture zip = BuildZipFixture(LookupEntries());
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    std::vector<unsigned char> out;
+    ASSERT_TRUE(archive.FindEntry("LOGIN.XML", out));
+    EXPECT_EQ(Repeated("<Window size=\"1323,735\"/>", 20), AsText(out));
+    std::uint32_t declared = 0;
+    ASSERT_TRUE(archive.FindDeclaredSize("Login.Xml", declared));
+    EXPECT_EQ(out.size(), declared);
+}
+
+TEST(ZipArchiveTest, EntryNamesFollowDirectoryOrder) {
+    const std::vector<ZipFixtureEntry> entries = LookupEntries();
+    const ZipFixture zip = BuildZipFixture(entries);
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    std::vector<std::string> expected;
+    for (const ZipFixtureEntry& entry : entries) expected.push_back(entry.name);
+    EXPECT_EQ(expected, archive.EntryNames());
+}
+
+TEST(ZipArchiveTest, NamesOf256CharactersAreNeverFound) {
+    const std::string name255 = std::string(251, 'a') + ".png";
+    const std::string name256 = std::string(252, 'b') + ".png";
+    ASSERT_EQ(255u, name255.size());
+    ASSERT_EQ(256u, name256.size());
+    const ZipFixture zip = BuildZipFixture({Entry(name255, "short enough"), Entry(name256, "too long")});
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    std::vector<unsigned char> out;
+    EXPECT_TRUE(archive.FindEntry(name255, out));
+    EXPECT_EQ("short enough", AsText(out));
+    EXPECT_FALSE(archive.FindEntry(name256, out));
+    EXPECT_TRUE(out.empty());
+
+    EXPECT_FALSE(ZipArchive::NameTooLong(0));
+    EXPECT_FALSE(ZipArchive::NameTooLong(255));
+    EXPECT_TRUE(ZipArchive::NameTooLong(256));
+}
+
+TEST(ZipArchiveTest, StreamingWriterLayoutIsReadFromTheDirectory) {
+    // Data descriptors leave the local header's sizes and CRC zero, and the
+    // local extra field is longer than the directory's: only the directory's
+    // sizes and the local header's own lengths locate the data.
+    std::vector<ZipFixtureEntry> entries = {Entry("a.txt", Repeated("streamed text ", 50)),
+                                            Entry("b.png", std::string("\x89PNG\r\n\x1a\n\0\0binary", 16), 8),
+                                            Entry("c.bin", "stored with descriptor", 0)};
+    for (ZipFixtureEntry& entry : entries) {
+        entry.dataDescriptor = true;
+        entry.localExtraSize = 32;
+        entry.centralExtraSize = 24;
+    }
+    const ZipFixture zip = BuildZipFixture(entries);
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    for (const ZipFixtureEntry& entry : entries) {
+        std::vector<unsigned char> out;
+        EXPECT_TRUE(archive.FindEntry(entry.name, out)) << entry.name;
+        EXPECT_EQ(entry.data, AsText(out)) << entry.name;
+    }
+}
+
+TEST(ZipArchiveTest, DamagedFirstMatchHidesALaterEqualName) {
+    ZipFixture zip = BuildZipFixture({Entry("skin.xml", "damaged"), Entry("SKIN.XML", "intact")});
+    PatchLe32(zip.bytes, zip.centralRecordOffsets[0] + ZipField::kCentralCrc, 0xDEADBEEF);
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    std::vector<unsigned char> out;
+    EXPECT_FALSE(archive.FindEntry("skin.xml", out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(ZipArchiveTest, EndRecordIsFoundBehindACommentWithAFalseSignature) {
+    // The comment carries something that looks like an end record pointing
+    // nowhere; the real one before it must still be used.
+    std::vector<unsigned char> fake;
+    PutLe32(fake, 0x06054b50);
+    PutLe16(fake, 0);
+    PutLe16(fake, 0);
+    PutLe16(fake, 1);
+    PutLe16(fake, 1);
+    PutLe32(fake, 46);
+    PutLe32(fake, 0x7FFFFFFF);
+    PutLe16(fake, 0);
+    const std::string comment = "build 7 " + std::string(fake.begin(), fake.end()) + std::string(300, '-');
+    const ZipFixture zip = BuildZipFixture({Entry("login.xml", "<Window/>")}, comment);
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    std::vector<unsigned char> out;
+    EXPECT_TRUE(archive.FindEntry("login.xml", out));
+    EXPECT_EQ("<Window/>", AsText(out));
+}
+
+TEST(ZipArchiveTest, EndRecordIsFoundBehindTheLongestComment) {
+    const ZipFixture zip = BuildZipFixture({Entry("login.xml", "<Window/>")}, std::string(65535, 'c'));
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    std::vector<unsigned char> out;
+    EXPECT_TRUE(archive.FindEntry("login.xml", out));
+}
+
+TEST(ZipArchiveTest, ReopeningReplacesThePreviousArchive) {
+    const ZipFixture first = BuildZipFixture({Entry("one.txt", "1")});
+    const ZipFixture second = BuildZipFixture({Entry("two.txt", "2")});
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(first.bytes.data(), first.bytes.size()));
+    ASSERT_TRUE(archive.Open(second.bytes.data(), second.bytes.size()));
+    std::vector<unsigned char> out;
+    EXPECT_FALSE(archive.FindEntry("one.txt", out));
+    EXPECT_TRUE(archive.FindEntry("two.txt", out));
+    EXPECT_FALSE(archive.Open(nullptr, 0));
+    EXPECT_FALSE(archive.IsOpen());
+    EXPECT_FALSE(archive.FindEntry("two.txt", out));
+}
+
+// Damaged archives: the looked-up entry must not be found and nothing may
+// read outside the buffer (the sanitizer build catches the latter).
+struct DamageCase {
+    const char* description;
+    const char* target;
+    std::function<void(ZipFixture&)> damage;
+};
+
+std::vector<ZipFixtureEntry> DamageEntries() {
+    return {Entry("target.txt", Repeated("the layout document text ", 40)),
+            Entry("stored.txt", "stored bytes here", 0)};
+}
+
+std::size_t TargetRecord(const ZipFixture& zip) { return zip.centralRecordOffsets[0]; }
+std::size_t StoredRecord(const ZipFixture& zip) { return zip.centralRecordOffsets[1]; }
+
+std::size_t TargetData(const ZipFixture& zip) {
+    return zip.localHeaderOffsets[0] + 30 + std::string("target.txt").size();
+}
+
+std::vector<DamageCase> DamageCases() {
+    using namespace ZipField;
+    return {
+        {"empty buffer", "target.txt", [](ZipFixture& z) { z.bytes.clear(); }},
+        {"not a zip at all", "target.txt",
+         [](ZipFixture& z) {
+             const std::string text = "<Window>this is a layout document, not an archive</Window>";
+             z.bytes.assign(text.begin(), text.end());
+         }},
+        {"truncated inside the entry data", "target.txt",
+         [](ZipFixture& z) { z.bytes.resize(TargetData(z) + 5); }},
+        {"truncated inside the central directory", "target.txt",
+         [](ZipFixture& z) { z.bytes.resize(z.centralDirectoryOffset + 10); }},
+        {"truncated inside the end record", "target.txt",
+         [](ZipFixture& z) { z.bytes.resize(z.endRecordOffset + 12); }},
+        {"last byte missing", "target.txt", [](ZipFixture& z) { z.bytes.pop_back(); }},
+        {"end record farther from the end than a comment reaches", "target.txt",
+         [](ZipFixture& z) { z.bytes.insert(z.bytes.end(), 65536, 0); }},
+        {"central directory offset out of range", "target.txt",
+         [](ZipFixture& z) { PatchLe32(z.bytes, z.endRecordOffset + kEndDirectoryOffset, 0xFFFFFFF0); }},
+        {"central directory size overlapping the end record", "target.txt",
+         [](ZipFixture& z) {
+             PatchLe32(z.bytes, z.endRecordOffset + kEndDirectorySize,
+                       GetLe32(z.bytes, z.endRecordOffset + kEndDirectorySize) + 1);
+         }},
+        {"more entries counted than the directory holds", "target.txt",
+         [](ZipFixture& z) {
+             PatchLe16(z.bytes, z.endRecordOffset + kEndEntriesOnDisk, 3);
+             PatchLe16(z.bytes, z.endRecordOffset + kEndEntriesTotal, 3);
+         }},
+        {"directory name length running past the directory", "target.txt",
+         [](ZipFixture& z) { PatchLe16(z.bytes, StoredRecord(z) + kCentralNameLength, 0xFFFF); }},
+        {"local header offset out of range", "target.txt",
+         [](ZipFixture& z) { PatchLe32(z.bytes, TargetRecord(z) + kCentralLocalOffset, 0xFFFFFFF0); }},
+        {"local header cut by the end of the buffer", "target.txt",
+         [](ZipFixture& z) {
+             PatchLe32(z.bytes, TargetRecord(z) + kCentralLocalOffset,
+                       static_cast<std::uint32_t>(z.bytes.size() - 10));
+         }},
+        {"local header signature wrong", "target.txt",
+         [](ZipFixture& z) { z.bytes[z.localHeaderOffsets[0]] = 'Q'; }},
+        {"local name length pushing the data past the end", "target.txt",
+         [](ZipFixture& z) { PatchLe16(z.bytes, z.localHeaderOffsets[0] + kLocalNameLength, 0xFFFF); }},
+        {"compressed size reaching past the buffer", "target.txt",
+         [](ZipFixture& z) { PatchLe32(z.bytes, TargetRecord(z) + kCentralCompressedSize, 0x7FFFFFFF); }},
+        {"compressed size too small for the stream", "target.txt",
+         [](ZipFixture& z) {
+             PatchLe32(z.bytes, TargetRecord(z) + kCentralCompressedSize,
+                       static_cast<std::uint32_t>(z.compressedSizes[0] / 2));
+         }},
+        // Every byte comes out, with the right CRC, but the stream's end
+        // code lies beyond the declared compressed size.
+        {"compressed size one byte short of the stream's end", "target.txt",
+         [](ZipFixture& z) {
+             PatchLe32(z.bytes, TargetRecord(z) + kCentralCompressedSize,
+                       static_cast<std::uint32_t>(z.compressedSizes[0] - 1));
+         }},
+        {"uncompressed size one byte short", "target.txt",
+         [](ZipFixture& z) {
+             PatchLe32(z.bytes, TargetRecord(z) + kCentralUncompressedSize,
+                       GetLe32(z.bytes, TargetRecord(z) + kCentralUncompressedSize) - 1);
+         }},
+        {"uncompressed size one byte long", "target.txt",
+         [](ZipFixture& z) {
+             PatchLe32(z.bytes, TargetRecord(z) + kCentralUncompressedSize,
+                       GetLe32(z.bytes, TargetRecord(z) + kCentralUncompressedSize) + 1);
+         }},
+        {"stream longer than declared, CRC of the declared part", "target.txt",
+         [](ZipFixture& z) {
+             const std::string data = Repeated("the layout document text ", 40);
+             PatchLe32(z.bytes, TargetRecord(z) + kCentralUncompressedSize,
+                       static_cast<std::uint32_t>(data.size() - 1));
+             PatchLe32(z.bytes, TargetRecord(z) + kCentralCrc, Crc32Of(data.substr(0, data.size() - 1)));
+         }},
+        {"uncompressed size absurd", "target.txt",
+         [](ZipFixture& z) { PatchLe32(z.bytes, TargetRecord(z) + kCentralUncompressedSize, 0xFFFFFFFF); }},
+        {"bad CRC", "target.txt",
+         [](ZipFixture& z) {
+             PatchLe32(z.bytes, TargetRecord(z) + kCentralCrc, GetLe32(z.bytes, TargetRecord(z) + kCentralCrc) ^ 1);
+         }},
+        {"bad CRC on a stored entry", "stored.txt",
+         [](ZipFixture& z) {
+             PatchLe32(z.bytes, StoredRecord(z) + kCentralCrc, GetLe32(z.bytes, StoredRecord(z) + kCentralCrc) ^ 1);
+         }},
+        {"stored entry with unequal sizes", "stored.txt",
+         [](ZipFixture& z) {
+             PatchLe32(z.bytes, StoredRecord(z) + kCentralUncompressedSize,
+                       GetLe32(z.bytes, StoredRecord(z) + kCentralUncompressedSize) - 1);
+         }},
+        {"stored entry longer than declared, CRC of the declared part", "stored.txt",
+         [](ZipFixture& z) {
+             PatchLe32(z.bytes, StoredRecord(z) + kCentralUncompressedSize, 6);
+             PatchLe32(z.bytes, StoredRecord(z) + kCentralCrc, Crc32Of("stored"));
+         }},
+        {"corrupt deflate stream", "target.txt",
+         [](ZipFixture& z) {
+             for (std::size_t i = 0; i < 8; ++i) z.bytes[TargetData(z) + i] ^= 0xFF;
+         }},
+        {"unsupported method 12", "target.txt",
+         [](ZipFixture& z) {
+             PatchLe16(z.bytes, TargetRecord(z) + kCentralMethod, 12);
+             PatchLe16(z.bytes, z.localHeaderOffsets[0] + kLocalMethod, 12);
+         }},
+        {"encrypted flag", "target.txt",
+         [](ZipFixture& z) {
+             PatchLe16(z.bytes, TargetRecord(z) + kCentralFlags, 0x0001);
+             PatchLe16(z.bytes, z.localHeaderOffsets[0] + kLocalFlags, 0x0001);
+         }},
+    };
+}
+
+class ZipDamageTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(ZipDamageTest, DamagedEntryIsNotFound) {
+    ZipFixture zip = BuildZipFixture(DamageEntries());
+    {
+        // The undamaged fixture reads, so each failure below is the damage's.
+        ZipArchive intact;
+        std::vector<unsigned char> out;
+        ASSERT_TRUE(intact.Open(zip.bytes.data(), zip.bytes.size()));
+        ASSERT_TRUE(intact.FindEntry(GetParam().target, out));
+    }
+    GetParam().damage(zip);
+    ZipArchive archive;
+    archive.Open(zip.bytes.data(), zip.bytes.size());
+    std::vector<unsigned char> out = {'x'};
+    EXPECT_FALSE(archive.FindEntry(GetParam().target, out));
+    EXPECT_TRUE(out.empty());
+    std::uint32_t declared = 0;
+    for (const std::string& name : archive.EntryNames()) {
+        // Whatever else is still listed must keep its declared size.
+        if (archive.FindEntry(name, out) && archive.FindDeclaredSize(name, declared)) {
+            EXPECT_EQ(declared, out.size()) << name;
+        }
+    }
+}
+
+std::string DamageCaseName(const ::testing::TestParamInfo<DamageCase>& info) {
+    std::string name;
+    for (const char* p = info.param.description; *p != '\0'; ++p) {
+        name += (std::isalnum(static_cast<unsigned char>(*p)) != 0) ? *p : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, ZipDamageTest, ::testing::ValuesIn(DamageCases()), DamageCaseName);
+
+// An archive written by CMake's own zip writer (deflate, data descriptors,
+// extra fields), the tool that may pack the skin.
+std::vector<unsigned char> ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const std::filesystem::path& path, const std::string& data) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+TEST(ZipArchiveCMakeTest, ReadsAnArchiveWrittenByCMake) {
+    const std::string text = Repeated("CMake wrote this line.\n", 30);
+    std::string picture = "\x89PNG\r\n\x1a\n";
+    for (int i = 0; i < 700; ++i) picture += static_cast<char>((i * 37 + 11) & 0xFF);
+
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zip_archive_test_" + std::to_string(stamp));
+    std::filesystem::create_directories(folder);
+    WriteWholeFile(folder / "a.txt", text);
+    WriteWholeFile(folder / "b.png", picture);
+    const std::string command =
+        "cd \"" + folder.string() + "\" && cmake -E tar cf x.zip --format=zip a.txt b.png";
+    const int status = std::system(command.c_str());
+    const std::vector<unsigned char> bytes = ReadWholeFile(folder / "x.zip");
+    std::filesystem::remove_all(folder);
+    if (status != 0 || bytes.empty()) GTEST_SKIP() << "cmake could not write a zip here";
+
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(bytes.data(), bytes.size()));
+    std::vector<unsigned char> out;
+    EXPECT_TRUE(archive.FindEntry("A.TXT", out));
+    EXPECT_EQ(text, AsText(out));
+    EXPECT_TRUE(archive.FindEntry("b.png", out));
+    EXPECT_EQ(picture, AsText(out));
+}
+
+TEST(ZipArchiveCMakeTest, ReadsTheArchiveNamedByTheEnvironment) {
+    const char* path = std::getenv("CMAKE_ZIP_FIXTURE");
+    if (path == nullptr || *path == '\0') GTEST_SKIP() << "CMAKE_ZIP_FIXTURE not set";
+    const std::vector<unsigned char> bytes = ReadWholeFile(path);
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(bytes.data(), bytes.size())) << path;
+    const std::vector<std::string> names = archive.EntryNames();
+    EXPECT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        std::vector<unsigned char> out;
+        std::uint32_t declared = 0;
+        EXPECT_TRUE(archive.FindEntry(name, out)) << name;
+        ASSERT_TRUE(archive.FindDeclaredSize(name, declared)) << name;
+        EXPECT_EQ(declared, out.size()) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// A tiny HTTP server on 127.0.0.1 for the real browser to ask: it listens
+// on a free port in a thread of its own, records the request line of every
+// request, and answers each with a short page.
+#pragma once
+
+#include <winsock2.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class LoopbackHttpServer {
+public:
+    LoopbackHttpServer();
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    bool IsListening() const { return m_nPort != 0; }
+    // "http://127.0.0.1:<port>" followed by the path.
+    std::wstring Url(const std::wstring& path) const;
+    // "GET /path HTTP/1.1" and the like, in arrival order.
+    std::vector<std::string> RequestLines() const;
+    bool WasRequested(const std::string& path) const;
+
+private:
+    void Serve();
+    void Answer(SOCKET client);
+
+    SOCKET m_listener = INVALID_SOCKET;
+    unsigned short m_nPort = 0;
+    std::atomic<bool> m_bStopping{false};
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_requestLines;
+    std::thread m_thread;
+};

@@ -1,0 +1,302 @@
+// Painting, checked on the pixels of an off-screen render: pictures loaded
+// from PNG files through the window's picture table, source rectangles,
+// nine-grids, per-pixel blending, masks, clipping and text colour.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/PngFixtureWriter.h"
+#include "ui/GdiHandles.h"
+#include "ui/RenderEngine.h"
+#include "ui/layout/LayoutTestWindow.h"
+
+namespace layout_test {
+namespace {
+
+const DWORD kBlack = 0x000000;
+const DWORD kBlue = 0x0000FF;
+
+// A picture whose every pixel tells where it came from.
+Rgba GridPixel(int x, int y) {
+    return Rgba{static_cast<unsigned char>(40 * x + 10), static_cast<unsigned char>(40 * y + 10), 0x80, 255};
+}
+
+std::string Utf8(const std::wstring& text) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+    if (size > 1) ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], size, nullptr, nullptr);
+    return out;
+}
+
+std::wstring Utf8ToWide(const std::string& text) {
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(size > 0 ? size - 1 : 0), L'\0');
+    if (size > 1) ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &out[0], size);
+    return out;
+}
+
+void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream file(path.c_str(), std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The fixture pictures, written once into a folder of their own.
+struct Pictures {
+    std::string folder;
+
+    Pictures() {
+        wchar_t temp[MAX_PATH] = {};
+        ::GetTempPathW(MAX_PATH, temp);
+        folder = Utf8(temp) + "layout-painting-" + std::to_string(::GetCurrentProcessId()) + "\\";
+        ::CreateDirectoryA(folder.c_str(), nullptr);
+
+        std::vector<Rgba> grid;
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 6; ++x) grid.push_back(GridPixel(x, y));
+        }
+        WriteFile(folder + "grid.png", EncodeRgbaPng(6, 6, grid));
+        WriteFile(folder + "half.png", EncodeRgbaPng(4, 4, std::vector<Rgba>(16, Rgba{200, 100, 50, 128})));
+        std::vector<Rgba> strip;
+        for (int y = 0; y < 27; ++y) {
+            for (int x = 0; x < 81; ++x) {
+                strip.push_back(x < 27 ? Rgba{255, 0, 0, 255} : x < 54 ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 255, 255});
+            }
+        }
+        WriteFile(folder + "strip.png", EncodeRgbaPng(81, 27, strip));
+        WriteFile(folder + "magenta.png", EncodeRgbaPng(2, 1, {Rgba{255, 0, 255, 255}, Rgba{10, 20, 30, 255}}));
+    }
+
+    // Replaces every "{name}" with that picture's full path.
+    std::string Expand(std::string text) const {
+        for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at)) {
+            const std::size_t end = text.find('}', at);
+            const std::string path = folder + text.substr(at + 1, end - at - 1) + ".png";
+            text.replace(at, end - at + 1, path);
+            at += path.size();
+        }
+        return text;
+    }
+};
+
+const Pictures& Fixture() {
+    static const Pictures pictures;
+    return pictures;
+}
+
+struct Surface {
+    std::vector<DWORD> pixels;
+    int width;
+    DWORD At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)] & 0xFFFFFF; }
+    int Red(int x, int y) const { return static_cast<int>(At(x, y) >> 16); }
+    int Green(int x, int y) const { return static_cast<int>((At(x, y) >> 8) & 0xFF); }
+    int Blue(int x, int y) const { return static_cast<int>(At(x, y) & 0xFF); }
+};
+
+DWORD GridColor(int x, int y) {
+    const Rgba p = GridPixel(x, y);
+    return (static_cast<DWORD>(p.red) << 16) | (static_cast<DWORD>(p.green) << 8) | p.blue;
+}
+
+void ExpectNineGridCorners(const Surface& s, int width, int height) {
+    for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+            EXPECT_EQ(GridColor(dx, dy), s.At(dx, dy)) << "top left " << dx << "," << dy;
+            EXPECT_EQ(GridColor(4 + dx, dy), s.At(width - 2 + dx, dy)) << "top right";
+            EXPECT_EQ(GridColor(dx, 4 + dy), s.At(dx, height - 2 + dy)) << "bottom left";
+            EXPECT_EQ(GridColor(4 + dx, 4 + dy), s.At(width - 2 + dx, height - 2 + dy)) << "bottom right";
+        }
+    }
+    // The top edge stretches columns 2-3 of row 0; the left edge rows 2-3 of column 0.
+    EXPECT_EQ(10, s.Green(width / 2, 0));
+    EXPECT_GE(s.Red(width / 2, 0), 90);
+    EXPECT_LE(s.Red(width / 2, 0), 130);
+    EXPECT_EQ(10, s.Red(0, height / 2));
+    EXPECT_GE(s.Green(0, height / 2), 90);
+    EXPECT_LE(s.Green(0, height / 2), 130);
+}
+
+int CountPixels(const Surface& s, DWORD color) {
+    int count = 0;
+    for (DWORD pixel : s.pixels) count += (pixel & 0xFFFFFF) == color ? 1 : 0;
+    return count;
+}
+
+struct PaintCase {
+    const char* label;
+    const char* document;  // "{name}" stands for a fixture picture's path
+    int width;
+    int height;
+    DWORD background;
+    std::function<void(const Surface&, LayoutTestWindow&)> check;
+};
+
+std::ostream& operator<<(std::ostream& out, const PaintCase& c) { return out << c.label; }
+
+class LayoutPaintingTest : public ::testing::TestWithParam<PaintCase> {};
+
+TEST_P(LayoutPaintingTest, Paints) {
+    const PaintCase& c = GetParam();
+    LayoutTestWindow window;
+    ASSERT_TRUE(window.Create(0, 0, c.width, c.height));
+    ASSERT_TRUE(window.Build(Fixture().Expand(c.document)));
+    Surface surface{window.Render(c.background), c.width};
+    ASSERT_EQ(static_cast<std::size_t>(c.width * c.height), surface.pixels.size());
+    c.check(surface, window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, LayoutPaintingTest,
+    ::testing::Values(
+        PaintCase{"NineGridCornersUnscaled", R"(<Window><Container><VerticalLayout bkimage="file='{grid}' corner='2,2,2,2'"/></Container></Window>)",
+                  30, 20, kBlack, [](const Surface& s, LayoutTestWindow&) { ExpectNineGridCorners(s, 30, 20); }},
+        PaintCase{"NineGridBlendedInTransparentWindow", R"(<Window bktrans="true"><Container><VerticalLayout bkimage="file='{grid}' corner='2,2,2,2'"/></Container></Window>)",
+                  30, 20, kBlack,
+                  [](const Surface& s, LayoutTestWindow& w) {
+                      ExpectNineGridCorners(s, 30, 20);
+                      const TImageInfo* picture = w.Manager().GetImage(Utf8ToWide(Fixture().folder + "grid.png").c_str());
+                      ASSERT_NE(nullptr, picture);
+                      EXPECT_TRUE(picture->bAlpha);  // forced: the picture itself is opaque
+                  }},
+        PaintCase{"PremultipliedOverBackground", R"(<Window><Container><VerticalLayout bkimage="{half}"/></Container></Window>)",
+                  8, 8, kBlue,
+                  [](const Surface& s, LayoutTestWindow&) {
+                      // (200,100,50) at alpha 128 is stored as (100,50,25); over blue
+                      // 255 it gives 25 + 255 * 127 / 255.
+                      EXPECT_NEAR(100, s.Red(4, 4), 1);
+                      EXPECT_NEAR(50, s.Green(4, 4), 1);
+                      EXPECT_NEAR(152, s.Blue(4, 4), 1);
+                  }},
+        PaintCase{"SourceCellOfAStrip", R"(<Window><Container><Button float="true" pos="0,0,27,27" normalimage="file='{strip}' source='27,0,54,27'"/></Container></Window>)",
+                  40, 30, kBlack,
+                  [](const Surface& s, LayoutTestWindow&) {
+                      EXPECT_EQ(27 * 27, CountPixels(s, 0x00FF00));
+                      EXPECT_EQ(0x00FF00u, s.At(0, 0));
+                      EXPECT_EQ(0x00FF00u, s.At(26, 26));
+                      EXPECT_EQ(kBlack, s.At(27, 0));
+                      EXPECT_EQ(kBlack, s.At(0, 27));
+                  }},
+        PaintCase{"SourceLimitedToThePicture", R"(<Window><Container><VerticalLayout bkimage="file='{strip}' source='54,0,200,99'"/></Container></Window>)",
+                  30, 30, kBlack, [](const Surface& s, LayoutTestWindow&) { EXPECT_EQ(30 * 30, CountPixels(s, 0x0000FF)); }},
+        PaintCase{"MaskCutsHoles", R"(<Window><Container><Button float="true" pos="0,0,2,1" normalimage="file='{magenta}' mask='0xffff00ff'"/></Container></Window>)",
+                  10, 10, kBlue,
+                  [](const Surface& s, LayoutTestWindow&) {
+                      EXPECT_EQ(kBlue, s.At(0, 0));
+                      EXPECT_EQ(0x0A141Eu, s.At(1, 0));
+                  }},
+        PaintCase{"MissingPictureNotDrawn", R"(<Window><Container><VerticalLayout bkimage="file='{no-such-picture}'"/></Container></Window>)",
+                  10, 10, kBlue,
+                  [](const Surface& s, LayoutTestWindow& w) {
+                      EXPECT_EQ(100, CountPixels(s, kBlue));
+                      EXPECT_EQ(nullptr, w.Manager().GetImage(Utf8ToWide(Fixture().folder + "no-such-picture.png").c_str()));
+                  }},
+        PaintCase{"ChildrenClippedToTheirParent", R"(<Window><HorizontalLayout><VerticalLayout width="10"><Button float="true" pos="0,0,30,10" normalimage="file='{strip}' source='0,0,27,27'"/></VerticalLayout></HorizontalLayout></Window>)",
+                  40, 10, kBlack,
+                  [](const Surface& s, LayoutTestWindow&) {
+                      EXPECT_EQ(0xFF0000u, s.At(9, 5));
+                      EXPECT_EQ(kBlack, s.At(10, 5));
+                      EXPECT_EQ(100, CountPixels(s, 0xFF0000));
+                  }},
+        PaintCase{"LaterSiblingsAndStatePictureOnTop", R"(<Window><Container><VerticalLayout bkimage="file='{strip}' source='0,0,27,27'"/><Button bkimage="file='{strip}' source='0,0,27,27'" normalimage="file='{strip}' source='54,0,81,27'"/></Container></Window>)",
+                  12, 12, kBlack, [](const Surface& s, LayoutTestWindow&) { EXPECT_EQ(144, CountPixels(s, 0x0000FF)); }},
+        PaintCase{"HiddenControlNotPainted", R"(<Window><Container><VerticalLayout visible="false" bkimage="file='{strip}' source='0,0,27,27'"/></Container></Window>)",
+                  12, 12, kBlack, [](const Surface& s, LayoutTestWindow&) { EXPECT_EQ(144, CountPixels(s, kBlack)); }},
+        PaintCase{"LabelColourIgnoresAlpha", R"(<Window><Container><Label text="█████ WWWW" textcolor="#00FFFBF0"/></Container></Window>)",
+                  200, 40, kBlack,
+                  [](const Surface& s, LayoutTestWindow&) {
+                      EXPECT_GT(CountPixels(s, 0xFFFBF0), 0) << "no pixel in the label's colour";
+                  }},
+        PaintCase{"EmptyLabelDrawsNothing", R"(<Window><Container><Label text="" textcolor="#FFFFFFFF"/></Container></Window>)",
+                  50, 20, kBlack, [](const Surface& s, LayoutTestWindow&) { EXPECT_EQ(1000, CountPixels(s, kBlack)); }}),
+    [](const ::testing::TestParamInfo<PaintCase>& info) { return std::string(info.param.label); });
+
+TEST(LayoutPaintingPictureTableTest, FirstMaskWins) {
+    LayoutTestWindow window;
+    ASSERT_TRUE(window.Create(0, 0, 10, 10));
+    ASSERT_TRUE(window.Build(Fixture().Expand(
+        R"(<Window><HorizontalLayout><Button width="2" normalimage="file='{magenta}' mask='0xffff00ff'"/><Button width="2" normalimage="file='{magenta}'"/></HorizontalLayout></Window>)")));
+    const Surface s{window.Render(kBlue), 10};
+    // Both buttons draw the picture that the first use loaded, with its hole.
+    EXPECT_EQ(kBlue, s.At(0, 0));
+    EXPECT_EQ(0x0A141Eu, s.At(1, 0));
+    EXPECT_EQ(kBlue, s.At(2, 0));
+    EXPECT_EQ(0x0A141Eu, s.At(3, 0));
+    const TImageInfo* picture = window.Manager().GetImage(Utf8ToWide(Fixture().folder + "magenta.png").c_str());
+    ASSERT_NE(nullptr, picture);
+    EXPECT_EQ(0xFFFF00FFu, picture->dwMask);
+    EXPECT_EQ(2, picture->nX);
+}
+
+TEST(LayoutPaintingPictureTableTest, AddedPictureComesBeforeTheFiles) {
+    LayoutTestWindow window;
+    ASSERT_TRUE(window.Create(0, 0, 4, 4));
+    ASSERT_TRUE(window.Build(R"(<Window><Container><VerticalLayout bkimage="Logo.png"/></Container></Window>)"));
+    BYTE* bits = nullptr;
+    HBITMAP bitmap = CRenderEngine::CreateARGB32Bitmap(nullptr, 1, 1, &bits);
+    ASSERT_NE(nullptr, bitmap);
+    bits[0] = 0x30;  // B
+    bits[1] = 0x20;  // G
+    bits[2] = 0x10;  // R
+    bits[3] = 0xFF;
+    ASSERT_NE(nullptr, window.Manager().AddImage(L"Logo.png", bitmap, 1, 1, false));
+    EXPECT_EQ(nullptr, window.Manager().AddImage(L"Logo.png", bitmap, 1, 1, false));  // the name is taken
+    const Surface s{window.Render(kBlack), 4};
+    EXPECT_EQ(16, CountPixels(s, 0x102030));
+}
+
+}  // namespace
+}  // namespace layout_test
+
+namespace layout_test {
+namespace {
+
+struct IconCase {
+    const char* label;
+    DWORD colour[2];       // 0xAARRGGBB of the colour bitmap, straight alpha
+    BYTE maskRow;          // AND mask bits, first pixel in the top bit
+    DWORD expected[2];     // the record's premultiplied pixels
+};
+
+std::ostream& operator<<(std::ostream& out, const IconCase& c) { return out << c.label; }
+
+class IconPictureTest : public ::testing::TestWithParam<IconCase> {};
+
+TEST_P(IconPictureTest, BecomesAPremultipliedRecord) {
+    const IconCase& c = GetParam();
+    BYTE* bits = nullptr;
+    ScopedBitmap colour(CRenderEngine::CreateARGB32Bitmap(nullptr, 2, 1, &bits));
+    ASSERT_TRUE(colour.IsValid());
+    std::memcpy(bits, c.colour, sizeof(c.colour));
+    const BYTE maskBits[2] = {c.maskRow, 0};  // rows of a monochrome bitmap are WORD-aligned
+    ScopedBitmap mask(::CreateBitmap(2, 1, 1, 1, maskBits));
+    ICONINFO info = {TRUE, 0, 0, mask.Get(), colour.Get()};
+    HICON icon = ::CreateIconIndirect(&info);
+    ASSERT_NE(nullptr, icon);
+
+    TImageInfo* record = CRenderEngine::LoadImageFromHICON(icon);
+    ::DestroyIcon(icon);
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(2, record->nX);
+    EXPECT_EQ(1, record->nY);
+    EXPECT_TRUE(record->bAlpha);
+    ASSERT_NE(nullptr, record->pBits);
+    const DWORD* pixels = reinterpret_cast<const DWORD*>(record->pBits);
+    EXPECT_EQ(c.expected[0], pixels[0]) << std::hex << pixels[0];
+    EXPECT_EQ(c.expected[1], pixels[1]) << std::hex << pixels[1];
+    CRenderEngine::FreeImage(record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Icons, IconPictureTest,
+    ::testing::Values(IconCase{"AlphaChannel", {0x80C86432, 0xFF0A141E}, 0x00, {0x80643219, 0xFF0A141E}},
+                      IconCase{"MaskOnly", {0x00C86432, 0x000A141E}, 0x80, {0x00000000, 0xFF0A141E}}),
+    [](const ::testing::TestParamInfo<IconCase>& info) { return std::string(info.param.label); });
+
+TEST(IconPictureTest, NoIconNoRecord) { EXPECT_EQ(nullptr, CRenderEngine::LoadImageFromHICON(nullptr)); }
+
+}  // namespace
+}  // namespace layout_test

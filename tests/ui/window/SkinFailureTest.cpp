@@ -1,0 +1,170 @@
+// What a window does when its skin cannot be loaded, watched from outside:
+// each scenario runs in a fresh child copy of this executable (the package
+// is copied once per process, so only a fresh process shows what the first
+// window sees), and the parent finds and answers the child's message box.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SkinTestWindow.h"
+#include "WindowTestSupport.h"
+#include "ui/ScopedHandle.h"
+
+namespace {
+
+using window_test::ClientSize;
+using window_test::PumpUntil;
+using window_test::SkinTestOptions;
+using window_test::SkinTestWindow;
+using window_test::WindowGuard;
+using window_test::WindowProbe;
+
+// The child's own exit code when a scenario that should have ended the
+// process came back instead (gtest's own failure code is 1, too close).
+const UINT kScenarioReturned = 3;
+const DWORD kChildTimedOut = 0xDEAD;
+
+struct ChildOutcome {
+    DWORD exitCode = kChildTimedOut;
+    bool boxSeen = false;
+    std::wstring boxText;
+    bool boxHadOwner = false;
+};
+
+struct BoxSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindDuilibBox(HWND hWnd, LPARAM lParam) {
+    BoxSearch* search = reinterpret_cast<BoxSearch*>(lParam);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(hWnd, &processId);
+    if (processId != search->processId) return TRUE;
+    wchar_t className[32] = {};
+    wchar_t caption[32] = {};
+    ::GetClassNameW(hWnd, className, 32);
+    ::GetWindowTextW(hWnd, caption, 32);
+    if (std::wstring(className) == L"#32770" && std::wstring(caption) == L"Duilib") {
+        search->found = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Runs one DISABLED_ child scenario of this executable; answers the first
+// "Duilib" box it shows with OK, and waits for the child to end.
+ChildOutcome RunChildScenario(const wchar_t* scenario, DWORD timeoutMs = 20000) {
+    ChildOutcome outcome;
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring commandLine = std::wstring(L"\"") + path +
+                               L"\" --gtest_also_run_disabled_tests --gtest_filter=DISABLED_ChildScenario." +
+                               scenario;
+    // The child's own test report would only clutter the parent's.
+    SECURITY_ATTRIBUTES inheritable = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    ScopedHandle nul(::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                   OPEN_EXISTING, 0, nullptr));
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = nul.Get();
+    startup.hStdError = nul.Get();
+    PROCESS_INFORMATION info = {};
+    if (!::CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                          &info)) {
+        ADD_FAILURE() << "could not start the child, error " << ::GetLastError();
+        return outcome;
+    }
+    ScopedHandle process(info.hProcess);
+    ScopedHandle thread(info.hThread);
+
+    const DWORD start = ::GetTickCount();
+    while (::WaitForSingleObject(process.Get(), 50) == WAIT_TIMEOUT) {
+        if (::GetTickCount() - start > timeoutMs) {
+            ::TerminateProcess(process.Get(), kChildTimedOut);
+            ::WaitForSingleObject(process.Get(), 5000);
+            return outcome;
+        }
+        BoxSearch search = {info.dwProcessId, nullptr};
+        ::EnumWindows(FindDuilibBox, reinterpret_cast<LPARAM>(&search));
+        if (search.found == nullptr || outcome.boxSeen) continue;
+        outcome.boxSeen = true;
+        wchar_t text[128] = {};
+        ::GetDlgItemTextW(search.found, 0xFFFF, text, 128);
+        outcome.boxText = text;
+        outcome.boxHadOwner = ::GetWindow(search.found, GW_OWNER) != nullptr;
+        ::PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+    ::GetExitCodeProcess(process.Get(), &outcome.exitCode);
+    return outcome;
+}
+
+class SkinFailureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(::FindResourceW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101), L"ZIPRES"), nullptr);
+    }
+};
+
+TEST_F(SkinFailureTest, LayoutMissingFromThePackageShowsTheBoxAndExitsWithOne) {
+    const ChildOutcome outcome = RunChildScenario(L"LayoutMissingFromThePackage");
+    ASSERT_TRUE(outcome.boxSeen) << "no \"Duilib\" box from the child";
+    EXPECT_EQ(outcome.boxText, L"加载资源文件失败");
+    EXPECT_FALSE(outcome.boxHadOwner);
+    EXPECT_EQ(outcome.exitCode, 1u);
+}
+
+TEST_F(SkinFailureTest, PackageMissingGivesAWindowWithoutControls) {
+    const ChildOutcome outcome = RunChildScenario(L"PackageMissing");
+    EXPECT_FALSE(outcome.boxSeen) << "nothing is reported";
+    EXPECT_EQ(outcome.exitCode, 0u) << "the child's checks failed (1) or it did not finish";
+}
+
+// ---- The child scenarios: run only by the tests above, in a child. ----
+
+TEST(DISABLED_ChildScenario, LayoutMissingFromThePackage) {
+    window_test::UseOwnModuleForSkin();
+    WindowProbe probe;
+    SkinTestOptions options;
+    options.layout = L"noSuchLayout.xml";
+    SkinTestWindow::Open(&probe, options);
+    // Only reached when the failed load did not end the process.
+    ::ExitProcess(kScenarioReturned);
+}
+
+TEST(DISABLED_ChildScenario, PackageMissing) {
+    window_test::UseOwnModuleForSkin();
+    WindowProbe probe;
+    SkinTestOptions options;
+    options.resourceId = 4242;
+    // The login window's style, which keeps the 0 x 0 it is created with.
+    SkinTestWindow* window = SkinTestWindow::Open(&probe, options, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    ASSERT_NE(window, nullptr);
+    const HWND hWnd = window->GetHWND();
+    WindowGuard guard(hWnd);
+
+    EXPECT_FALSE(probe.initWindowRan);
+    EXPECT_EQ(window->GetPaintManager().GetRoot(), nullptr);
+    EXPECT_EQ(window->GetPaintManager().FindControl(L"closebtn"), nullptr);
+    EXPECT_EQ(ClientSize(hWnd).cx, 0) << "the layout's size was never applied";
+
+    // Nothing in the window relies on controls being there.
+    ::SetWindowPos(hWnd, nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_SHOWWINDOW);
+    ::UpdateWindow(hWnd);
+    POINT pt = {10, 10};
+    ::ClientToScreen(hWnd, &pt);
+    EXPECT_EQ(::SendMessageW(hWnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)), HTCLIENT);
+    TNotifyUI click;
+    click.sType = L"click";
+    window->Notify(click);
+    ::SendMessageW(hWnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ::SendMessageW(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+
+    // The window's own filter is there without a layout: Escape still closes.
+    ::PostMessageW(hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_TRUE(PumpUntil([&] { return probe.deleted; }));
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The value syntaxes of layout document attributes: integer lists,
+// integers, booleans, colours and image descriptions. Pure functions over
+// texts, so that they build and are tested on the host as well.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct IntRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool IsZero() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+};
+
+inline bool operator==(const IntRect& a, const IntRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A single signed decimal number: leading blanks and a sign are allowed,
+// reading stops at the first non-digit, no digits read as 0. Values beyond
+// the int range are clamped. A null text reads as 0.
+int ParseInteger(const wchar_t* text);
+
+// `count` numbers, each read as ParseInteger does, with exactly one
+// character (the separator, whatever it is) skipped between two numbers.
+// False, with `values` untouched, when the text ends before the last number.
+bool ParseIntegerList(const wchar_t* text, int* values, int count);
+bool ParseIntegerRect(const wchar_t* text, IntRect& rect);
+
+// Only the exact lower-case word "true" is true.
+bool ParseBoolean(const wchar_t* text);
+
+// 0xAARRGGBB from an optional "#", an optional "0x"/"0X" and hexadecimal
+// digits up to the first non-digit. No digits read as 0; more than eight
+// digits saturate at 0xFFFFFFFF.
+std::uint32_t ParseColor(const wchar_t* text);
+
+// "a.png", or pairs key='value' separated by blanks: file, source, corner,
+// mask. After a pair's closing quote a blank must follow for reading to go
+// on; anything else ends the description, keeping the pairs read so far.
+// A pair with an empty value changes nothing; unknown keys are ignored.
+struct ImageDescription {
+    std::wstring file;  // the whole text when no "file" pair overrides it
+    IntRect source;     // all zero: the whole picture
+    IntRect corner;     // all zero: no nine-grid
+    std::uint32_t mask = 0;
+};
+
+ImageDescription ParseImageDescription(const wchar_t* text);

@@ -1,0 +1,118 @@
+#include "ui/ContainerUI.h"
+
+#include <cwchar>
+
+#include "ui/GdiHandles.h"
+#include "ui/PaintManagerUI.h"
+
+CContainerUI::~CContainerUI() {
+    for (CControlUI* item : m_items) delete item;
+}
+
+const wchar_t* CContainerUI::GetClass() const { return L"ContainerUI"; }
+
+void* CContainerUI::GetInterface(const wchar_t* pstrName) {
+    if (pstrName != nullptr && std::wcscmp(pstrName, L"Container") == 0) return static_cast<CContainerUI*>(this);
+    return CControlUI::GetInterface(pstrName);
+}
+
+CControlUI* CContainerUI::GetItemAt(int index) const {
+    if (index < 0 || index >= GetCount()) return nullptr;
+    return m_items[static_cast<std::size_t>(index)];
+}
+
+bool CContainerUI::Add(CControlUI* pControl) {
+    if (pControl == nullptr) return false;
+    if (m_pManager != nullptr) {
+        m_pManager->InitControls(pControl, this);
+    } else {
+        pControl->SetManager(nullptr, this, false);
+    }
+    m_items.push_back(pControl);
+    NeedUpdate();
+    return true;
+}
+
+void CContainerUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) {
+    for (CControlUI* item : m_items) item->SetManager(pManager, this, bInit);
+    CControlUI::SetManager(pManager, pParent, bInit);
+}
+
+void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
+    CControlUI::SetPos(rc, bNeedInvalidate);
+    for (CControlUI* item : m_items) {
+        if (!item->IsVisible()) continue;
+        if (item->IsFloat()) {
+            SetFloatPos(item, m_rcItem);
+        } else {
+            item->SetPos(m_rcItem, bNeedInvalidate);
+        }
+    }
+}
+
+void CContainerUI::SetVisible(bool bVisible) { CControlUI::SetVisible(bVisible); }
+
+void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
+    RECT rcTemp = {0, 0, 0, 0};
+    if (!::IntersectRect(&rcTemp, &rcPaint, &m_rcItem)) return;
+    CControlUI::DoPaint(hDC, rcPaint);
+    // Children never draw outside their parent, floating ones included.
+    ScopedSaveDC saved(hDC);
+    ::IntersectClipRect(hDC, m_rcItem.left, m_rcItem.top, m_rcItem.right, m_rcItem.bottom);
+    for (CControlUI* item : m_items) {
+        if (!item->IsVisible()) continue;
+        RECT rcChild = {0, 0, 0, 0};
+        if (!::IntersectRect(&rcChild, &rcTemp, &item->GetPos())) continue;
+        item->DoPaint(hDC, rcTemp);
+    }
+}
+
+CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags) {
+    if (Proc == nullptr) return nullptr;
+    if ((uFlags & UIFIND_VISIBLE) != 0 && !IsVisible()) return nullptr;
+    if ((uFlags & UIFIND_ENABLED) != 0 && !IsEnabled()) return nullptr;
+    if ((uFlags & UIFIND_HITTEST) != 0 &&
+        (pData == nullptr || !::PtInRect(&m_rcItem, *static_cast<const POINT*>(pData)))) {
+        return nullptr;
+    }
+    if ((uFlags & UIFIND_ME_FIRST) != 0) {
+        CControlUI* found = Proc(this, pData);
+        if (found != nullptr) return found;
+    }
+    if ((uFlags & UIFIND_TOP_FIRST) != 0) {
+        // Later siblings are painted over earlier ones, so they are hit first.
+        for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+            CControlUI* found = (*it)->FindControl(Proc, pData, uFlags);
+            if (found != nullptr) return found;
+        }
+    } else {
+        for (CControlUI* item : m_items) {
+            CControlUI* found = item->FindControl(Proc, pData, uFlags);
+            if (found != nullptr) return found;
+        }
+    }
+    if ((uFlags & UIFIND_ME_FIRST) != 0) return nullptr;
+    return Proc(this, pData);
+}
+
+void CContainerUI::SetFloatPos(CControlUI* pControl, const RECT& rcParent) {
+    const SIZE xy = pControl->GetFixedXY();
+    const int width = pControl->GetFixedWidth();
+    const int height = pControl->GetFixedHeight();
+    RECT rc;
+    if (xy.cx >= 0) {
+        rc.left = rcParent.left + xy.cx;
+        rc.right = rc.left + width;
+    } else {
+        rc.right = rcParent.right + xy.cx;
+        rc.left = rc.right - width;
+    }
+    if (xy.cy >= 0) {
+        rc.top = rcParent.top + xy.cy;
+        rc.bottom = rc.top + height;
+    } else {
+        rc.bottom = rcParent.bottom + xy.cy;
+        rc.top = rc.bottom - height;
+    }
+    pControl->SetPos(rc);
+}

@@ -1,0 +1,35 @@
+// Turns the bytes of a picture file into the bitmap form that windows draw:
+// 32 bits per pixel, top-down rows, each pixel a uint32_t 0xAARRGGBB (bytes
+// B, G, R, A in memory), colours premultiplied by alpha.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct DecodedPicture {
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    // Set when the picture must be blended rather than copied: it has a
+    // pixel that is not fully opaque, a pixel hit by the mask, or the window
+    // asks for it (forceAlpha).
+    bool hasAlpha = false;
+};
+
+// Larger pictures are refused before decoding: 8 Mi pixels cover a 3840 x
+// 2160 screen, while the biggest skin picture is about a million pixels.
+// Decoding one takes several times its 32 MiB, which a 32-bit process
+// should not be asked for by a damaged header.
+constexpr std::uint64_t kMaxPicturePixels = 8u * 1024u * 1024u;
+
+// Decodes any format the decoder knows (the skin uses PNG). A pixel whose
+// converted value equals mask becomes 0 (fully transparent). Returns false,
+// with out emptied, when the bytes do not decode or the picture is too big.
+bool DecodePicture(const unsigned char* bytes, std::size_t size, std::uint32_t mask, bool forceAlpha,
+                   DecodedPicture& out);
+
+// The per-pixel step of DecodePicture, for one RGBA pixel. Sets hasAlpha
+// when the pixel needs blending.
+std::uint32_t ConvertPixel(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha,
+                           std::uint32_t mask, bool& hasAlpha);

@@ -1,0 +1,224 @@
+#include "ui/RenderEngine.h"
+
+#include <cstring>
+#include <vector>
+
+#include "ui/AttributeValues.h"
+#include "ui/GdiHandles.h"
+#include "ui/PaintManagerUI.h"
+#include "ui/PictureConvert.h"
+#include "ui/SkinPackage.h"
+
+namespace {
+
+struct Piece {
+    RECT dest;
+    RECT source;
+};
+
+int Width(const RECT& rc) { return rc.right - rc.left; }
+int Height(const RECT& rc) { return rc.bottom - rc.top; }
+
+RECT MakeRect(int left, int top, int right, int bottom) {
+    RECT rc = {left, top, right, bottom};
+    return rc;
+}
+
+// The nine parts of a nine-grid: corners keep their size, edges stretch
+// along their edge, the centre both ways.
+std::vector<Piece> NineGrid(const RECT& d, const RECT& s, const RECT& c) {
+    const int dx[4] = {d.left, d.left + c.left, d.right - c.right, d.right};
+    const int dy[4] = {d.top, d.top + c.top, d.bottom - c.bottom, d.bottom};
+    const int sx[4] = {s.left, s.left + c.left, s.right - c.right, s.right};
+    const int sy[4] = {s.top, s.top + c.top, s.bottom - c.bottom, s.bottom};
+    std::vector<Piece> pieces;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            pieces.push_back(Piece{MakeRect(dx[column], dy[row], dx[column + 1], dy[row + 1]),
+                                   MakeRect(sx[column], sy[row], sx[column + 1], sy[row + 1])});
+        }
+    }
+    return pieces;
+}
+
+void DrawPiece(HDC hDC, HDC source, const Piece& piece, bool bAlpha) {
+    const RECT& d = piece.dest;
+    const RECT& s = piece.source;
+    if (Width(d) <= 0 || Height(d) <= 0 || Width(s) <= 0 || Height(s) <= 0) return;
+    if (bAlpha) {
+        BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ::AlphaBlend(hDC, d.left, d.top, Width(d), Height(d), source, s.left, s.top, Width(s), Height(s), blend);
+    } else if (Width(d) == Width(s) && Height(d) == Height(s)) {
+        ::BitBlt(hDC, d.left, d.top, Width(d), Height(d), source, s.left, s.top, SRCCOPY);
+    } else {
+        const int previousMode = ::SetStretchBltMode(hDC, HALFTONE);
+        POINT previousOrigin = {0, 0};
+        ::SetBrushOrgEx(hDC, 0, 0, &previousOrigin);  // HALFTONE requires it
+        ::StretchBlt(hDC, d.left, d.top, Width(d), Height(d), source, s.left, s.top, Width(s), Height(s), SRCCOPY);
+        ::SetBrushOrgEx(hDC, previousOrigin.x, previousOrigin.y, nullptr);
+        ::SetStretchBltMode(hDC, previousMode);
+    }
+}
+
+COLORREF ToColorRef(DWORD argb) {
+    // The alpha byte plays no part in text drawing.
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+unsigned char Premultiply(unsigned char channel, unsigned char alpha) {
+    return static_cast<unsigned char>(static_cast<unsigned>(channel) * alpha / 255u);
+}
+
+BITMAPINFO TopDownArgbInfo(int cx, int cy) {
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    bmi.bmiHeader.biSizeImage = static_cast<DWORD>(cx) * static_cast<DWORD>(cy) * 4;
+    return bmi;
+}
+
+// The pixels of a bitmap as 32-bit top-down BGRA.
+bool ReadBitmapPixels(HBITMAP bitmap, int cx, int cy, std::vector<DWORD>& pixels) {
+    ScopedWindowDC screen(nullptr);
+    BITMAPINFO bmi = TopDownArgbInfo(cx, cy);
+    pixels.assign(static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy), 0);
+    return ::GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(cy), pixels.data(), &bmi, DIB_RGB_COLORS) == cy;
+}
+
+// Icons with an alpha channel carry straight alpha; older ones only the
+// AND mask, whose set bits are the transparent pixels.
+void IconPixelsToPremultiplied(std::vector<DWORD>& color, const std::vector<DWORD>& mask) {
+    bool hasAlphaChannel = false;
+    for (DWORD pixel : color) hasAlphaChannel = hasAlphaChannel || (pixel >> 24) != 0;
+    for (std::size_t i = 0; i < color.size(); ++i) {
+        unsigned char alpha = static_cast<unsigned char>(color[i] >> 24);
+        if (!hasAlphaChannel) alpha = (mask[i] & 0x00FFFFFF) != 0 ? 0 : 255;
+        const unsigned char red = Premultiply(static_cast<unsigned char>(color[i] >> 16), alpha);
+        const unsigned char green = Premultiply(static_cast<unsigned char>(color[i] >> 8), alpha);
+        const unsigned char blue = Premultiply(static_cast<unsigned char>(color[i]), alpha);
+        color[i] = (static_cast<DWORD>(alpha) << 24) | (static_cast<DWORD>(red) << 16) |
+                   (static_cast<DWORD>(green) << 8) | blue;
+    }
+}
+
+TImageInfo* MakeImageInfo(const void* pixels, int cx, int cy, bool bAlpha, DWORD mask) {
+    BYTE* bits = nullptr;
+    HBITMAP bitmap = CRenderEngine::CreateARGB32Bitmap(nullptr, cx, cy, &bits);
+    if (bitmap == nullptr || bits == nullptr) {
+        if (bitmap != nullptr) ::DeleteObject(bitmap);
+        return nullptr;
+    }
+    std::memcpy(bits, pixels, static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy) * 4);
+    TImageInfo* info = new TImageInfo;
+    info->hBitmap = bitmap;
+    info->pBits = bits;
+    info->nX = cx;
+    info->nY = cy;
+    info->bAlpha = bAlpha;
+    info->dwMask = mask;
+    return info;
+}
+
+}  // namespace
+
+TImageInfo* CRenderEngine::LoadImage(const wchar_t* bitmap, const wchar_t* type, DWORD mask) {
+    (void)type;  // pictures come from the package or the file system only
+    if (bitmap == nullptr || *bitmap == L'\0') return nullptr;
+    std::vector<unsigned char> bytes;
+    if (!LoadPictureBytes(bitmap, bytes) || bytes.empty()) return nullptr;
+    DecodedPicture picture;
+    if (!DecodePicture(bytes.data(), bytes.size(), mask, false, picture)) return nullptr;
+    return MakeImageInfo(picture.pixels.data(), picture.width, picture.height, picture.hasAlpha, mask);
+}
+
+TImageInfo* CRenderEngine::LoadImageFromHICON(HICON hIcon) {
+    if (hIcon == nullptr) return nullptr;
+    ICONINFO icon = {};
+    if (!::GetIconInfo(hIcon, &icon)) return nullptr;
+    ScopedBitmap color(icon.hbmColor);
+    ScopedBitmap mask(icon.hbmMask);
+    if (!color.IsValid() || !mask.IsValid()) return nullptr;  // monochrome icons are not supported
+    BITMAP info = {};
+    if (::GetObjectW(color.Get(), sizeof(info), &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) {
+        return nullptr;
+    }
+    std::vector<DWORD> colorPixels;
+    std::vector<DWORD> maskPixels;
+    if (!ReadBitmapPixels(color.Get(), info.bmWidth, info.bmHeight, colorPixels) ||
+        !ReadBitmapPixels(mask.Get(), info.bmWidth, info.bmHeight, maskPixels)) {
+        return nullptr;
+    }
+    IconPixelsToPremultiplied(colorPixels, maskPixels);
+    return MakeImageInfo(colorPixels.data(), info.bmWidth, info.bmHeight, true, 0);
+}
+
+void CRenderEngine::FreeImage(TImageInfo* bitmap, bool bDelete) {
+    if (bitmap == nullptr) return;
+    if (bitmap->hBitmap != nullptr) ::DeleteObject(bitmap->hBitmap);
+    bitmap->hBitmap = nullptr;
+    bitmap->pBits = nullptr;
+    if (bDelete) delete bitmap;
+}
+
+HBITMAP CRenderEngine::CreateARGB32Bitmap(HDC hDC, int cx, int cy, BYTE** ppBits) {
+    if (ppBits != nullptr) *ppBits = nullptr;
+    if (cx <= 0 || cy <= 0) return nullptr;
+    BITMAPINFO bmi = TopDownArgbInfo(cx, cy);
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (ppBits != nullptr) *ppBits = static_cast<BYTE*>(bits);
+    return bitmap;
+}
+
+void CRenderEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rcDest, const RECT& rcPaint,
+                              const RECT& rcBmpPart, const RECT& rcCorners, bool bAlpha) {
+    if (hDC == nullptr || hBitmap == nullptr) return;
+    RECT visible = {0, 0, 0, 0};
+    if (!::IntersectRect(&visible, &rcDest, &rcPaint)) return;
+    ScopedMemoryDC source(hDC);
+    ScopedSelectObject select(source.Get(), hBitmap);
+
+    const bool nineGrid = rcCorners.left != 0 || rcCorners.top != 0 || rcCorners.right != 0 || rcCorners.bottom != 0;
+    const std::vector<Piece> pieces =
+        nineGrid ? NineGrid(rcDest, rcBmpPart, rcCorners) : std::vector<Piece>{Piece{rcDest, rcBmpPart}};
+    for (const Piece& piece : pieces) {
+        RECT overlap = {0, 0, 0, 0};
+        if (!::IntersectRect(&overlap, &piece.dest, &rcPaint)) continue;
+        DrawPiece(hDC, source.Get(), piece, bAlpha);
+    }
+}
+
+bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem, const RECT& rcPaint,
+                                    const wchar_t* pStrImage) {
+    if (pManager == nullptr || pStrImage == nullptr) return false;
+    const ImageDescription description = ParseImageDescription(pStrImage);
+    if (description.file.empty()) return false;
+    const TImageInfo* image = pManager->GetImageEx(description.file.c_str(), nullptr, description.mask);
+    if (image == nullptr) return false;
+
+    RECT source = {0, 0, image->nX, image->nY};
+    if (!description.source.IsZero()) {
+        source = MakeRect(description.source.left, description.source.top, description.source.right,
+                          description.source.bottom);
+        if (source.right > image->nX) source.right = image->nX;
+        if (source.bottom > image->nY) source.bottom = image->nY;
+    }
+    const RECT corners =
+        MakeRect(description.corner.left, description.corner.top, description.corner.right, description.corner.bottom);
+    DrawImage(hDC, image->hBitmap, rcItem, rcPaint, source, corners, image->bAlpha);
+    return true;
+}
+
+void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, const wchar_t* pstrText,
+                             DWORD dwTextColor, int iFont, UINT uStyle) {
+    if (hDC == nullptr || pManager == nullptr || pstrText == nullptr || *pstrText == L'\0') return;
+    ScopedSaveDC saved(hDC);
+    ::SetBkMode(hDC, TRANSPARENT);
+    ::SetTextColor(hDC, ToColorRef(dwTextColor));
+    ::SelectObject(hDC, pManager->GetFont(iFont));
+    ::DrawTextW(hDC, pstrText, -1, &rc, uStyle | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}

@@ -1,0 +1,33 @@
+// Picture loading and the drawing primitives controls paint with.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/DuiString.h"
+#include "ui/UIDefines.h"
+
+class CPaintManagerUI;
+
+class CRenderEngine {
+public:
+    // Loads a picture (skin package first, then the text as a file path),
+    // decoded to premultiplied BGRA with the mask applied. Null on failure.
+    static TImageInfo* LoadImage(const wchar_t* bitmap, const wchar_t* type = nullptr, DWORD mask = 0);
+    // A new image record of the icon's pixels, or null.
+    static TImageInfo* LoadImageFromHICON(HICON hIcon);
+    static void FreeImage(TImageInfo* bitmap, bool bDelete = true);
+    // A 32-bit top-down DIB section; *ppBits receives its pixels.
+    static HBITMAP CreateARGB32Bitmap(HDC hDC, int cx, int cy, BYTE** ppBits);
+
+    // Draws source rectangle rcBmpPart of the picture into rcDest, with a
+    // nine-grid when rcCorners is not empty; blended by per-pixel alpha when
+    // bAlpha, else copied with halftone stretching.
+    static void DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rcDest, const RECT& rcPaint, const RECT& rcBmpPart,
+                          const RECT& rcCorners, bool bAlpha);
+    // Parses an image description and draws it over rcItem; false if the
+    // picture could not be loaded.
+    static bool DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem, const RECT& rcPaint,
+                                const wchar_t* pStrImage);
+    static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, const wchar_t* pstrText, DWORD dwTextColor,
+                         int iFont, UINT uStyle);
+};

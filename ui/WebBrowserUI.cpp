@@ -1,0 +1,129 @@
+#include "ui/WebBrowserUI.h"
+
+#include <exdisp.h>
+
+#include "ui/PaintManagerUI.h"
+#include "ui/ScopedVariant.h"
+#include "ui/WebBrowserHost.h"
+
+namespace {
+
+// The layout documents' booleans: only the exact lower-case word counts.
+bool IsTrueText(const wchar_t* pstrValue) { return pstrValue != nullptr && wcscmp(pstrValue, L"true") == 0; }
+
+bool IsEmptyRect(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+
+}  // namespace
+
+CWebBrowserUI::CWebBrowserUI() : m_clsid(CLSID_WebBrowser) {}
+
+CWebBrowserUI::~CWebBrowserUI() {
+    if (m_pHost == nullptr) return;
+    if (m_pTranslateManager != nullptr) m_pTranslateManager->RemoveTranslateAccelerator(m_pHost);
+    m_pHost->Destroy();
+    m_pHost->Release();
+    m_pHost = nullptr;
+}
+
+const wchar_t* CWebBrowserUI::GetClass() const { return L"WebBrowserUI"; }
+
+void* CWebBrowserUI::GetInterface(const wchar_t* pstrName) {
+    if (pstrName != nullptr && wcscmp(pstrName, L"WebBrowser") == 0) return static_cast<CWebBrowserUI*>(this);
+    return CControlUI::GetInterface(pstrName);
+}
+
+void CWebBrowserUI::SetHomePage(const wchar_t* lpszUrl) { m_sHomePage = lpszUrl != nullptr ? lpszUrl : L""; }
+
+bool CWebBrowserUI::SetClsid(const wchar_t* pstrCLSID) {
+    if (pstrCLSID == nullptr) return false;
+    CLSID clsid = {};
+    // Older headers take a writable pointer; the text is only read.
+    if (FAILED(CLSIDFromString(const_cast<LPOLESTR>(pstrCLSID), &clsid))) return false;
+    m_clsid = clsid;
+    return true;
+}
+
+void CWebBrowserUI::SetWebBrowserEventHandler(CWebBrowserEventHandler* pEventHandler) {
+    if (pEventHandler == nullptr || pEventHandler == m_pWebBrowserEventHandler) return;
+    m_pWebBrowserEventHandler = pEventHandler;
+}
+
+IWebBrowser2* CWebBrowserUI::GetWebBrowser2() { return m_pHost != nullptr ? m_pHost->GetWebBrowser2() : nullptr; }
+
+void CWebBrowserUI::Navigate2(const wchar_t* lpszUrl) {
+    IWebBrowser2* pWebBrowser = GetWebBrowser2();
+    if (pWebBrowser == nullptr || lpszUrl == nullptr) return;
+    ScopedVariant url(lpszUrl);
+    ScopedVariant empty;
+    pWebBrowser->Navigate2(url.Get(), empty.Get(), empty.Get(), empty.Get(), empty.Get());
+}
+
+void CWebBrowserUI::Refresh2(int Level) {
+    IWebBrowser2* pWebBrowser = GetWebBrowser2();
+    if (pWebBrowser == nullptr) return;
+    ScopedVariant level(static_cast<long>(Level));
+    pWebBrowser->Refresh2(level.Get());
+}
+
+void CWebBrowserUI::SetAttribute(const wchar_t* pstrName, const wchar_t* pstrValue) {
+    if (pstrName == nullptr) return;
+    if (wcscmp(pstrName, L"clsid") == 0) {
+        SetClsid(pstrValue);
+    } else if (wcscmp(pstrName, L"autonavi") == 0) {
+        SetAutoNavigation(IsTrueText(pstrValue));
+    } else if (wcscmp(pstrName, L"delaycreate") == 0) {
+        SetDelayCreate(IsTrueText(pstrValue));
+    } else {
+        CControlUI::SetAttribute(pstrName, pstrValue);
+    }
+}
+
+void CWebBrowserUI::SetPos(RECT rc, bool bNeedInvalidate) {
+    CControlUI::SetPos(rc, bNeedInvalidate);
+    // The first layout with a real rectangle is when a delayed browser
+    // comes to life; from then on its window follows the control.
+    if (m_pHost == nullptr && m_bDelayCreate && !IsEmptyRect(m_rcItem)) CreateBrowser();
+    if (m_pHost != nullptr) m_pHost->SetObjectRects(m_rcItem);
+}
+
+void CWebBrowserUI::SetVisible(bool bVisible) {
+    CControlUI::SetVisible(bVisible);
+    if (m_pHost != nullptr) m_pHost->ShowInPlaceWindow(IsVisible());
+}
+
+void CWebBrowserUI::DoInit() {
+    if (!m_bDelayCreate) CreateBrowser();
+}
+
+// The browser paints its own window; the control draws only what lies
+// under it until then.
+void CWebBrowserUI::DoPaint(HDC hDC, const RECT& rcPaint) { CControlUI::DoPaint(hDC, rcPaint); }
+
+bool CWebBrowserUI::CreateBrowser() {
+    if (m_pHost != nullptr) return m_pHost->HasBrowser();
+    if (m_bCreationFailed || m_pManager == nullptr || m_pManager->GetPaintWindow() == nullptr) return false;
+
+    WebBrowserHost* pHost = new WebBrowserHost(this);
+    if (!pHost->CreateObject(m_clsid)) {
+        // An object that cannot be made stays unmade: the control is empty
+        // for good and asks no more.
+        pHost->Destroy();
+        pHost->Release();
+        m_bCreationFailed = true;
+        return false;
+    }
+    m_pHost = pHost;
+    m_pManager->SendNotify(this, L"showactivex");
+    m_pHost->ActivateInPlace(m_pManager->GetPaintWindow(), m_rcItem);
+    if (!IsVisible()) m_pHost->ShowInPlaceWindow(false);
+    m_pTranslateManager = m_pManager;
+    m_pTranslateManager->AddTranslateAccelerator(m_pHost);
+    m_pHost->TakeWebBrowser();
+    if (m_bAutoNavi && !m_sHomePage.IsEmpty()) {
+        Navigate2(L"about:blank");
+        Navigate2(m_sHomePage);
+    }
+    // Connected last: the two first navigations are not reported.
+    m_pHost->ConnectEvents();
+    return true;
+}

@@ -1,0 +1,209 @@
+#include "ZipArchive.h"
+
+#define ZLIB_CONST
+#include <zlib.h>
+
+namespace {
+
+const std::uint32_t kEndOfDirectorySignature = 0x06054b50;
+const std::uint32_t kDirectoryEntrySignature = 0x02014b50;
+const std::uint32_t kLocalHeaderSignature = 0x04034b50;
+
+const std::size_t kEndOfDirectorySize = 22;
+const std::size_t kDirectoryEntrySize = 46;
+const std::size_t kLocalHeaderSize = 30;
+// The end record may be followed by a comment of up to 65,535 bytes.
+const std::size_t kEndOfDirectorySearchSpan = kEndOfDirectorySize + 65535;
+
+const std::uint16_t kFlagEncrypted = 0x0001;
+const std::uint16_t kMethodStored = 0;
+const std::uint16_t kMethodDeflated = 8;
+
+// Callers check that offset + 2 (or + 4) lies inside the buffer.
+std::uint16_t ReadLe16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t ReadLe32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+unsigned char FoldAscii(unsigned char ch) {
+    return (ch >= 'A' && ch <= 'Z') ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
+}
+
+std::string WithForwardSlashes(const std::string& name) {
+    std::string result = name;
+    for (char& ch : result) {
+        if (ch == '\\') ch = '/';
+    }
+    return result;
+}
+
+bool InflateRaw(const unsigned char* input, std::uint32_t inputSize, std::uint32_t expectedSize,
+                std::vector<unsigned char>& out) {
+    z_stream stream = {};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+    // One spare byte lets a stream that would produce more than declared
+    // show itself instead of stopping exactly at the declared size.
+    out.resize(static_cast<std::size_t>(expectedSize) + 1);
+    stream.next_in = input;
+    stream.avail_in = inputSize;
+    stream.next_out = out.data();
+    stream.avail_out = expectedSize + 1;
+    const int result = inflate(&stream, Z_FINISH);
+    const uLong produced = stream.total_out;
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END || produced != expectedSize) return false;
+    out.resize(expectedSize);
+    return true;
+}
+
+}  // namespace
+
+bool ZipArchive::Open(const unsigned char* data, std::size_t size) {
+    m_pData = nullptr;
+    m_nSize = 0;
+    m_bOpen = false;
+    m_entries.clear();
+    if (data == nullptr || size < kEndOfDirectorySize) return false;
+    m_pData = data;
+    m_nSize = size;
+
+    const std::size_t last = size - kEndOfDirectorySize;
+    const std::size_t first = size > kEndOfDirectorySearchSpan ? size - kEndOfDirectorySearchSpan : 0;
+    // Only the comment may follow the record, so search backwards from the
+    // end; skip a candidate whose directory does not check out, since it may
+    // be a look-alike inside the comment.
+    for (std::size_t pos = last + 1; pos-- > first;) {
+        const unsigned char* record = data + pos;
+        if (record[0] != 'P' || ReadLe32(record) != kEndOfDirectorySignature) continue;
+        const std::uint32_t entryCount = ReadLe16(record + 10);
+        const std::uint64_t directorySize = ReadLe32(record + 12);
+        const std::uint64_t directoryOffset = ReadLe32(record + 16);
+        if (directoryOffset + directorySize > pos) continue;
+        if (ReadDirectory(directoryOffset, directorySize, entryCount)) {
+            m_bOpen = true;
+            return true;
+        }
+    }
+    m_pData = nullptr;
+    m_nSize = 0;
+    return false;
+}
+
+bool ZipArchive::ReadDirectory(std::uint64_t directoryOffset, std::uint64_t directorySize,
+                               std::uint32_t entryCount) {
+    m_entries.clear();
+    const std::uint64_t end = directoryOffset + directorySize;
+    std::uint64_t pos = directoryOffset;
+    m_entries.reserve(static_cast<std::size_t>(
+        entryCount < directorySize / kDirectoryEntrySize ? entryCount : directorySize / kDirectoryEntrySize));
+    for (std::uint32_t i = 0; i < entryCount; ++i) {
+        if (pos + kDirectoryEntrySize > end) break;
+        const unsigned char* record = m_pData + static_cast<std::size_t>(pos);
+        if (ReadLe32(record) != kDirectoryEntrySignature) break;
+        const std::uint64_t nameLength = ReadLe16(record + 28);
+        const std::uint64_t extraLength = ReadLe16(record + 30);
+        const std::uint64_t commentLength = ReadLe16(record + 32);
+        const std::uint64_t recordSize = kDirectoryEntrySize + nameLength + extraLength + commentLength;
+        if (pos + recordSize > end) break;
+
+        DirectoryEntry entry;
+        entry.flags = ReadLe16(record + 8);
+        entry.method = ReadLe16(record + 10);
+        entry.crc = ReadLe32(record + 16);
+        entry.compressedSize = ReadLe32(record + 20);
+        entry.uncompressedSize = ReadLe32(record + 24);
+        entry.localHeaderOffset = ReadLe32(record + 42);
+        entry.nameOffset = static_cast<std::size_t>(pos + kDirectoryEntrySize);
+        entry.nameLength = static_cast<std::size_t>(nameLength);
+        m_entries.push_back(entry);
+        pos += recordSize;
+    }
+    if (m_entries.size() != entryCount) {
+        m_entries.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ZipArchive::NameMatches(const DirectoryEntry& entry, const std::string& wanted) const {
+    if (entry.nameLength != wanted.size()) return false;
+    const unsigned char* stored = m_pData + entry.nameOffset;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (FoldAscii(stored[i]) != FoldAscii(static_cast<unsigned char>(wanted[i]))) return false;
+    }
+    return true;
+}
+
+const ZipArchive::DirectoryEntry* ZipArchive::FindDirectoryEntry(const std::string& narrowName) const {
+    if (!m_bOpen || narrowName.size() >= kMaxNameLength) return nullptr;
+    const std::string wanted = WithForwardSlashes(narrowName);
+    for (const DirectoryEntry& entry : m_entries) {
+        if (NameMatches(entry, wanted)) return &entry;
+    }
+    return nullptr;
+}
+
+bool ZipArchive::LocateData(const DirectoryEntry& entry, std::size_t& dataOffset) const {
+    // The local header's sizes may be zero (data descriptor follows) and its
+    // extra field may differ from the directory's: only its name and extra
+    // lengths are taken from it.
+    const std::uint64_t headerOffset = entry.localHeaderOffset;
+    if (headerOffset + kLocalHeaderSize > m_nSize) return false;
+    const unsigned char* header = m_pData + static_cast<std::size_t>(headerOffset);
+    if (ReadLe32(header) != kLocalHeaderSignature) return false;
+    const std::uint64_t start = headerOffset + kLocalHeaderSize + ReadLe16(header + 26) + ReadLe16(header + 28);
+    if (start + entry.compressedSize > m_nSize) return false;
+    dataOffset = static_cast<std::size_t>(start);
+    return true;
+}
+
+bool ZipArchive::ExtractEntry(const DirectoryEntry& entry, std::vector<unsigned char>& out) const {
+    if ((entry.flags & kFlagEncrypted) != 0) return false;
+    if (entry.uncompressedSize > kMaxEntrySize) return false;
+    std::size_t dataOffset = 0;
+    if (!LocateData(entry, dataOffset)) return false;
+    const unsigned char* input = m_pData + dataOffset;
+
+    if (entry.method == kMethodStored) {
+        if (entry.compressedSize != entry.uncompressedSize) return false;
+        out.assign(input, input + entry.uncompressedSize);
+    } else if (entry.method == kMethodDeflated) {
+        if (!InflateRaw(input, entry.compressedSize, entry.uncompressedSize, out)) return false;
+    } else {
+        return false;
+    }
+    const uLong crc = crc32(0L, out.empty() ? Z_NULL : out.data(), static_cast<uInt>(out.size()));
+    return static_cast<std::uint32_t>(crc) == entry.crc;
+}
+
+bool ZipArchive::FindEntry(const std::string& narrowName, std::vector<unsigned char>& out) const {
+    out.clear();
+    const DirectoryEntry* entry = FindDirectoryEntry(narrowName);
+    if (entry == nullptr) return false;
+    if (!ExtractEntry(*entry, out)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ZipArchive::FindDeclaredSize(const std::string& narrowName, std::uint32_t& size) const {
+    const DirectoryEntry* entry = FindDirectoryEntry(narrowName);
+    if (entry == nullptr) return false;
+    size = entry->uncompressedSize;
+    return true;
+}
+
+std::vector<std::string> ZipArchive::EntryNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_entries.size());
+    for (const DirectoryEntry& entry : m_entries) {
+        const char* name = reinterpret_cast<const char*>(m_pData + entry.nameOffset);
+        names.push_back(std::string(name, entry.nameLength));
+    }
+    return names;
+}
