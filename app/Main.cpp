@@ -1,11 +1,21 @@
-// The program's entry point.
+// The program's entry point: brings the program up, runs the message loop
+// until the login window is gone, and takes it down again.
 #include <windows.h>
 
 #include <ole2.h>
 
 #include "app/ClientConfig.h"
+#include "login/MicroClientLogin.h"
 #include "ui/Markup.h"
 #include "ui/PaintManagerUI.h"
+
+namespace {
+
+// WS_POPUPWINDOW | WS_CAPTION | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+// the toolkit takes the caption off again while the window is created.
+const DWORD kLoginWindowStyle = 0x96C80000;
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ::CoInitialize(nullptr);
@@ -17,6 +27,25 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     LoadConfigDocument(document, 104);
     ReadClientConfig(document, GetClientConfig());
 
+    CMicroClientLogin* login = CMicroClientLogin::GetInstance();
+    if (login == nullptr) return -1;
+
+    // Only exists while the program runs; nobody waits on it and a second
+    // copy simply opens the same one.
+    const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, GetClientConfig().clientName);
+
+    int exitCode = 0;
+    if (login->Create(nullptr, L"Corvanth", kLoginWindowStyle, 0, 0, 0, 0, 0) == nullptr) {
+        // No window could ever post the quit message: end in order instead of
+        // running a loop that nothing can stop.
+        exitCode = -1;
+    } else {
+        login->CenterWindow();
+        ::ShowWindow(login->GetHWND(), SW_SHOWNORMAL);
+        CPaintManagerUI::MessageLoop();
+    }
+
+    if (mutex != nullptr) ::CloseHandle(mutex);
     ::CoUninitialize();
-    return 0;
+    return exitCode;
 }

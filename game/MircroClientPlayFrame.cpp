@@ -1,0 +1,186 @@
+#include "game/MircroClientPlayFrame.h"
+
+#include <mshtml.h>
+
+#include <memory>
+
+#include "app/ClientConfig.h"
+#include "game/ServicePage.h"
+#include "game/TrayMenu.h"
+#include "login/MicroClientLogin.h"
+#include "ui/ComPtr.h"
+#include "ui/ControlUI.h"
+#include "ui/RenderEngine.h"
+#include "ui/ScopedBstr.h"
+#include "ui/WebBrowserUI.h"
+
+namespace {
+
+const UINT kIconResource = 103;
+// The client size the window comes back to when restored: 1286 wide, not 1280.
+const int kClientWidth = 1286;
+const int kClientHeight = 768;
+const wchar_t kLogoImageName[] = L"Logo.png";
+const wchar_t kTitleText[] = L"Corvanth";
+
+}  // namespace
+
+CMircroClientPlayFrame::~CMircroClientPlayFrame() {
+    m_TrayIcon.Remove();
+    // The shell keeps its own copy; the window was the icon's last user.
+    if (m_TrayIcon.GetIcon() != nullptr) ::DestroyIcon(m_TrayIcon.GetIcon());
+}
+
+void CMircroClientPlayFrame::SetGameAddress(CDuiString address) { m_sGameAddress = address; }
+
+void CMircroClientPlayFrame::OnFinalMessage(HWND) { delete this; }
+
+LRESULT CMircroClientPlayFrame::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
+    // Now, not in the destructor: the shell deletes an icon only while the
+    // window it was added for still exists.
+    m_TrayIcon.Remove();
+    bHandled = FALSE;
+    return 0;
+}
+
+void CMircroClientPlayFrame::InitWindow() {
+    // Edges resize through the layout's size box; the system frame stays off.
+    const LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
+    ::SetWindowLongW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG>(WS_THICKFRAME));
+
+    SetUpBrowser();
+    m_pMaxBtn = m_PaintManager.FindControl(L"maxbtn");
+    m_pRestoreBtn = m_PaintManager.FindControl(L"restorebtn");
+    ResizeClient(kClientWidth, kClientHeight);
+
+    const HICON icon = LoadSmallIcon();
+    m_TrayIcon.Add(m_hWnd, icon, GetClientConfig().clientName);
+    ShowLogo(icon);
+}
+
+// The browser is created at the first layout, after this: the home page
+// set here is what it opens.
+void CMircroClientPlayFrame::SetUpBrowser() {
+    CControlUI* control = m_PaintManager.FindControl(L"WebBrowser");
+    if (control == nullptr) return;
+    m_pWebBrowser = static_cast<CWebBrowserUI*>(control->GetInterface(L"WebBrowser"));
+    if (m_pWebBrowser == nullptr) return;
+    m_pWebBrowser->SetHomePage(m_sGameAddress);
+    if (!m_pWebBrowser->IsVisible()) m_pWebBrowser->SetVisible(true);
+    m_pWebBrowser->SetWebBrowserEventHandler(this);
+}
+
+HICON CMircroClientPlayFrame::LoadSmallIcon() const {
+    return static_cast<HICON>(::LoadImageW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(kIconResource),
+                                           IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                           ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+}
+
+// The skin holds no logo picture: the icon itself is registered under the
+// picture name the title bar asks for, which the manager finds first.
+void CMircroClientPlayFrame::ShowLogo(HICON hIcon) {
+    std::unique_ptr<TImageInfo> image(CRenderEngine::LoadImageFromHICON(hIcon));
+    if (!image) return;
+    if (m_PaintManager.AddImage(kLogoImageName, image->hBitmap, image->nX, image->nY, false) == nullptr) {
+        CRenderEngine::FreeImage(image.release());
+        return;
+    }
+    // The bitmap is the manager's now; only the record goes.
+    CControlUI* logo = m_PaintManager.FindControl(L"logo");
+    if (logo != nullptr) logo->SetBkImage(kLogoImageName);
+}
+
+void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
+    if (msg.pSender == nullptr) return;
+    const CDuiString& name = msg.pSender->GetName();
+    if (name == L"restorebtn") {
+        SwapMaxRestore(msg.pSender, m_pMaxBtn, SW_RESTORE);
+    } else if (name == L"maxbtn") {
+        SwapMaxRestore(msg.pSender, m_pRestoreBtn, SW_SHOWMAXIMIZED);
+    } else if (name == L"kefubtn") {
+        OpenServicePage();
+    } else if (name == L"minbtn") {
+        ::ShowWindow(m_hWnd, SW_MINIMIZE);
+    } else if (name == L"closebtn") {
+        ConfirmExit();
+    } else if (name == L"refreshbtn") {
+        if (m_pWebBrowser != nullptr) m_pWebBrowser->Refresh2(REFRESH_COMPLETELY);
+    }
+}
+
+void CMircroClientPlayFrame::SwapMaxRestore(CControlUI* pClicked, CControlUI* pOther, int showCommand) {
+    pClicked->SetVisible(false);
+    if (pOther != nullptr) pOther->SetVisible(true);
+    ::ShowWindow(m_hWnd, showCommand);
+}
+
+LRESULT CMircroClientPlayFrame::ResponseDefaultKeyEvent(WPARAM) { return 0; }
+
+LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    switch (uMsg) {
+    case WM_TRAYICON:
+        OnTrayIconMessage(lParam);
+        return 1;
+    case WM_COMMAND:
+        // The toolkit sees every command afterwards as well.
+        OnMenuCommand(LOWORD(wParam));
+        break;
+    case WM_CLOSE:
+        // Never destroyed through WM_CLOSE: the program ends from the login
+        // window, after the player said yes.
+        ConfirmExit();
+        return 1;
+    default:
+        break;
+    }
+    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+void CMircroClientPlayFrame::OnTrayIconMessage(LPARAM mouseMessage) {
+    switch (mouseMessage) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        ShowIfHidden();
+        break;
+    case WM_RBUTTONDOWN:
+        ShowTrayMenu(m_hWnd);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMircroClientPlayFrame::OnMenuCommand(UINT command) {
+    if (command == ID_SHOW_GAME) {
+        ShowIfHidden();
+    } else if (command == ID_EXIT_GAME) {
+        ConfirmExit();
+    }
+}
+
+// A minimised window counts as visible and stays minimised.
+void CMircroClientPlayFrame::ShowIfHidden() {
+    if (!::IsWindowVisible(m_hWnd)) ::ShowWindow(m_hWnd, SW_SHOW);
+}
+
+void CMircroClientPlayFrame::ConfirmExit() {
+    if (::MessageBoxW(m_hWnd, L"正在游戏是否退出？", L"提示", MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
+    CMicroClientLogin::GetInstance()->Close(1);
+}
+
+// Any page with a title of its own shows the game's name; the page's own
+// title is never shown, and a page without one changes nothing.
+void CMircroClientPlayFrame::NavigateComplete2(IDispatch*, VARIANT*&, const wchar_t*) {
+    if (m_pWebBrowser == nullptr) return;
+    IWebBrowser2* browser = m_pWebBrowser->GetWebBrowser2();
+    if (browser == nullptr) return;
+    ComPtr<IDispatch> document;
+    if (FAILED(browser->get_Document(document.Receive())) || !document) return;
+    const ComPtr<IHTMLDocument2> html = document.As<IHTMLDocument2>(IID_IHTMLDocument2);
+    if (!html) return;
+    ScopedBstr title;
+    if (FAILED(html->get_title(title.Receive()))) return;
+    if (*title.Text() == L'\0') return;
+    CControlUI* label = m_PaintManager.FindControl(L"titelLabel");
+    if (label != nullptr) label->SetText(kTitleText);
+}

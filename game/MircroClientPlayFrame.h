@@ -1,0 +1,58 @@
+// The game window: a resizable skinned window whose browser shows the game,
+// with its own title bar and buttons, the notification-area icon and its
+// menu, and the one place where the player ends the program.
+#pragma once
+
+#include "game/TrayIcon.h"
+#include "ui/WebBrowserEventHandler.h"
+#include "ui/WindowImplBase.h"
+
+class CControlUI;
+class CWebBrowserUI;
+
+class CMircroClientPlayFrame : public WindowImplBase, public CWebBrowserEventHandler {
+public:
+    CMircroClientPlayFrame() = default;
+
+    const wchar_t* GetWindowClassName() const override { return L"Quilvar"; }
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnFinalMessage(HWND hWnd) override;
+    void InitWindow() override;
+    void OnClick(TNotifyUI& msg) override;
+
+    // Read only while the window is created: set it before Create.
+    void SetGameAddress(CDuiString address);
+    // Asks whether to quit; Yes closes the login window, whose end takes the
+    // whole program down, this window included.
+    void ConfirmExit();
+
+    void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
+
+protected:
+    // The object deletes itself after its window's last message.
+    ~CMircroClientPlayFrame() override;
+
+    CDuiString GetLayoutFolder() override { return L".\\"; }
+    CDuiString GetLayoutFile() override { return L"playGameWindow.xml"; }
+    // Neither Enter nor Escape is the window's business: Escape must not
+    // close the game.
+    LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
+    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
+    UINT GetResourceID() const override { return 101; }
+    LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+
+private:
+    void SetUpBrowser();
+    HICON LoadSmallIcon() const;
+    void ShowLogo(HICON hIcon);
+    void ShowIfHidden();
+    void OnTrayIconMessage(LPARAM mouseMessage);
+    void OnMenuCommand(UINT command);
+    void SwapMaxRestore(CControlUI* pClicked, CControlUI* pOther, int showCommand);
+
+    CWebBrowserUI* m_pWebBrowser = nullptr;
+    TrayIcon m_TrayIcon;
+    CControlUI* m_pMaxBtn = nullptr;
+    CControlUI* m_pRestoreBtn = nullptr;
+    CDuiString m_sGameAddress;
+};

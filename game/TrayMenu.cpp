@@ -1,0 +1,36 @@
+#include "game/TrayMenu.h"
+
+#include "ui/PaintManagerUI.h"
+
+namespace {
+
+class ScopedMenu {
+public:
+    explicit ScopedMenu(HMENU menu) : m_hMenu(menu) {}
+    ~ScopedMenu() {
+        if (m_hMenu != nullptr) ::DestroyMenu(m_hMenu);
+    }
+    ScopedMenu(const ScopedMenu&) = delete;
+    ScopedMenu& operator=(const ScopedMenu&) = delete;
+    HMENU Get() const { return m_hMenu; }
+
+private:
+    HMENU m_hMenu;
+};
+
+}  // namespace
+
+void ShowTrayMenu(HWND hWndOwner) {
+    ScopedMenu menu(::LoadMenuW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(IDR_TRAYMENU)));
+    if (menu.Get() == nullptr) return;
+    const HMENU popup = ::GetSubMenu(menu.Get(), 0);
+    if (popup == nullptr) return;
+    POINT cursor = {0, 0};
+    ::GetCursorPos(&cursor);
+    // A notification-area menu closes on a click elsewhere only while its
+    // owner is the foreground window; the harmless message posted after it
+    // forces the task switch without which the next menu would vanish at once.
+    ::SetForegroundWindow(hWndOwner);
+    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hWndOwner, nullptr);
+    ::PostMessageW(hWndOwner, WM_NULL, 0, 0);
+}

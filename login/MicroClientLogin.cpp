@@ -1,0 +1,115 @@
+#include "login/MicroClientLogin.h"
+
+#include "app/ClientConfig.h"
+#include "ui/ControlUI.h"
+
+namespace {
+
+CMicroClientLogin* g_pLoginInstance = nullptr;
+
+// Posted to itself when the panel closed on its own, to put a fresh one in
+// its place once the panel's destruction is over.
+const UINT WM_RECREATE_WEBFRAME = WM_APP + 1;
+
+// WS_POPUPWINDOW | WS_CAPTION | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+// the panel takes the caption off while it is created.
+const DWORD kWebFrameStyle = 0x96C80000;
+
+void PlaceAtRect(CControlUI* pControl, const RECT& rect) {
+    PlaceControl(pControl, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+}  // namespace
+
+CMicroClientLogin* CMicroClientLogin::GetInstance() {
+    if (g_pLoginInstance == nullptr) g_pLoginInstance = new CMicroClientLogin();
+    return g_pLoginInstance;
+}
+
+bool PlaceControl(CControlUI* pControl, int x, int y, int width, int height) {
+    if (pControl == nullptr) return false;
+    if (!pControl->IsFloat()) pControl->SetFloat(true);
+    SIZE position = {x, y};
+    pControl->SetFixedXY(position);
+    pControl->SetFixedWidth(width);
+    pControl->SetFixedHeight(height);
+    return true;
+}
+
+LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if ((uMsg == WM_MOVE || uMsg == WM_SIZE) && m_pWebFrame != nullptr) {
+        // Without a frame the window rectangle is the client area on screen.
+        RECT rect;
+        ::GetWindowRect(m_hWnd, &rect);
+        m_pWebFrame->SetFramePos(rect.left, rect.top, rect.right, rect.bottom);
+    }
+    if (uMsg == WM_RECREATE_WEBFRAME) {
+        // Only while the login page is what the player sees: after the
+        // hand-over the login window stays hidden and needs no panel.
+        if (m_pWebFrame == nullptr && ::IsWindowVisible(m_hWnd)) {
+            CreateWebFrame();
+            RECT rect;
+            ::GetWindowRect(m_hWnd, &rect);
+            m_pWebFrame->SetFramePos(rect.left, rect.top, rect.right, rect.bottom);
+        }
+        return 0;
+    }
+    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+void CMicroClientLogin::CreateWebFrame() {
+    const RECT& webRect = GetClientConfig().loginWebRect;
+    m_pWebFrame = new CMircroClientWebFrame();
+    m_pWebFrame->SetOwnerNotify(this);
+    m_pWebFrame->SetFramePos(webRect.left, webRect.top, webRect.right, webRect.bottom);
+    m_pWebFrame->Create(m_hWnd, L"VeskWindow", kWebFrameStyle, 0, 0, 0, 0, 0);
+    m_pWebFrame->ShowWindow(true, true);
+}
+
+void CMicroClientLogin::OnWebFrameLost(CMircroClientWebFrame* pFrame) {
+    if (pFrame != m_pWebFrame) return;
+    // The panel can close on its own (Escape in its page, Alt+F4): stop using
+    // it at once, and put a fresh one in its place unless this window is
+    // itself going away.
+    m_pWebFrame = nullptr;
+    if (::IsWindow(m_hWnd)) PostMessage(WM_RECREATE_WEBFRAME);
+}
+
+void CMicroClientLogin::OnFinalMessage(HWND) {
+    // The toolkit's own final step is skipped on purpose: the skin package
+    // copy stays for the windows that come later.
+    delete this;
+}
+
+void CMicroClientLogin::InitWindow() {
+    const ClientConfig& config = GetClientConfig();
+    SetIcon(103);
+    ResizeClient(config.loginFrameSize.cx, config.loginFrameSize.cy);
+    // The band is as tall as the frame is wide, so for a frame wider than high
+    // the whole background drags the window.
+    RECT caption = {0, 0, 0, config.loginFrameSize.cx};
+    m_PaintManager.SetCaptionRect(caption);
+
+    CreateWebFrame();
+
+    PlaceAtRect(m_PaintManager.FindControl(L"minbtn"), config.miniRect);
+    PlaceAtRect(m_PaintManager.FindControl(L"closebtn"), config.closeRect);
+}
+
+void CMicroClientLogin::OnClick(TNotifyUI& msg) {
+    if (msg.pSender == nullptr) return;
+    const CDuiString& name = msg.pSender->GetName();
+    if (name == L"minbtn") {
+        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    } else if (name == L"closebtn") {
+        Close(1);
+    }
+}
+
+LRESULT CMicroClientLogin::ResponseDefaultKeyEvent(WPARAM) { return 0; }
+
+LRESULT CMicroClientLogin::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
+    ::PostQuitMessage(0);
+    bHandled = FALSE;
+    return 0;
+}

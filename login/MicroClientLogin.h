@@ -1,0 +1,45 @@
+// The login window: the first window the player sees, and the one whose life
+// is the program's. It shows the login background and two buttons; the
+// login page itself lies over it in the web panel it owns.
+#pragma once
+
+#include "login/MircroClientWebFrame.h"
+#include "ui/WindowImplBase.h"
+
+class CControlUI;
+
+class CMicroClientLogin : public WindowImplBase, public IWebFrameOwner {
+public:
+    // The one login window object of the process, created on the first call.
+    static CMicroClientLogin* GetInstance();
+
+    const wchar_t* GetWindowClassName() const override { return L"Quilvar"; }
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnFinalMessage(HWND hWnd) override;
+    void InitWindow() override;
+    void OnClick(TNotifyUI& msg) override;
+    void OnWebFrameLost(CMircroClientWebFrame* pFrame) override;
+
+    CMircroClientWebFrame* GetWebFrame() const { return m_pWebFrame; }
+
+protected:
+    CDuiString GetLayoutFolder() override { return L".\\"; }
+    CDuiString GetLayoutFile() override { return L"login.xml"; }
+    LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
+    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
+    UINT GetResourceID() const override { return 101; }
+    LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+
+private:
+    CMicroClientLogin() = default;
+    ~CMicroClientLogin() override = default;
+
+    // Creates, records and shows a panel at the configured offset.
+    void CreateWebFrame();
+
+    CMircroClientWebFrame* m_pWebFrame = nullptr;
+};
+
+// Places a control at a configured rectangle's position and size, taking it
+// out of the layout flow. False when there is no control.
+bool PlaceControl(CControlUI* pControl, int x, int y, int width, int height);

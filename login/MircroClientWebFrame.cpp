@@ -1,0 +1,143 @@
+#include "login/MircroClientWebFrame.h"
+
+#include <string>
+#include <vector>
+
+#include "app/AddressTrailer.h"
+#include "app/ClientConfig.h"
+#include "app/TrailerText.h"
+#include "game/MircroClientPlayFrame.h"
+#include "login/MicroClientLogin.h"
+#include "ui/WebBrowserUI.h"
+
+namespace {
+
+// WS_VISIBLE | WS_OVERLAPPEDWINDOW.
+const DWORD kPlayFrameStyle = 0x10CF0000;
+// Pure green is the panel's see-through colour; any other shade is not.
+const COLORREF kTransparentKey = RGB(0, 255, 0);
+
+CDuiString AddressText(VARIANT* url) {
+    if (url == nullptr) return CDuiString();
+    VARIANT* value = url;
+    if (V_VT(value) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(value) != nullptr) value = V_VARIANTREF(value);
+    if (V_VT(value) == VT_BSTR && V_BSTR(value) != nullptr) return CDuiString(V_BSTR(value));
+    if (V_VT(value) == (VT_BYREF | VT_BSTR) && V_BSTRREF(value) != nullptr && *V_BSTRREF(value) != nullptr) {
+        return CDuiString(*V_BSTRREF(value));
+    }
+    return CDuiString();
+}
+
+// Sized by a UTF-8 reading, converted with the ANSI code page: for the plain
+// ASCII that addresses are, both agree.
+CDuiString WidenTrailerPiece(const std::string& piece) {
+    const int count = ::MultiByteToWideChar(CP_UTF8, 0, piece.c_str(), -1, nullptr, 0);
+    if (count <= 0) return CDuiString();
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(count) + 1, L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, piece.c_str(), -1, buffer.data(), count);
+    return CDuiString(buffer.data());
+}
+
+}  // namespace
+
+CDuiString GameAddressFrom(const CDuiString& address) {
+    const int at = address.Find(L"http://");
+    return at > 0 ? address.Mid(at) : address;
+}
+
+CDuiString LoginAddressFromTrailer(const std::string& trailer) {
+    if (trailer.find('|') == std::string::npos) return CDuiString();
+    const std::vector<std::string> pieces = SplitText(trailer, "|");
+    if (pieces.empty()) return CDuiString();
+    return WidenTrailerPiece(pieces[0]);
+}
+
+CMircroClientWebFrame::~CMircroClientWebFrame() {
+    if (m_pPlayFrame != nullptr && ::IsWindow(m_pPlayFrame->GetHWND())) ::DestroyWindow(m_pPlayFrame->GetHWND());
+}
+
+void CMircroClientWebFrame::OnFinalMessage(HWND) {
+    if (m_pOwner != nullptr) m_pOwner->OnWebFrameLost(this);
+    delete this;
+}
+
+LRESULT CMircroClientWebFrame::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    WindowImplBase::OnCreate(uMsg, wParam, lParam, bHandled);
+
+    LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
+    style &= ~(WS_CAPTION | WS_CLIPCHILDREN);
+    style |= WS_CLIPSIBLINGS | WS_POPUP;
+    ::SetWindowLongW(m_hWnd, GWL_STYLE, style);
+
+    LONG exStyle = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
+    exStyle &= ~(WS_EX_APPWINDOW | WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_STATICEDGE | WS_EX_LAYOUTRTL);
+    exStyle |= WS_EX_LAYERED;
+    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, exStyle);
+    ::SetLayeredWindowAttributes(m_hWnd, kTransparentKey, 0, LWA_COLORKEY);
+
+    bHandled = TRUE;
+    return 0;
+}
+
+void CMircroClientWebFrame::InitWindow() {
+    CControlUI* control = m_PaintManager.FindControl(L"WebBrowser");
+    CWebBrowserUI* browser =
+        control != nullptr ? static_cast<CWebBrowserUI*>(control->GetInterface(L"WebBrowser")) : nullptr;
+    if (browser == nullptr) return;
+
+    CDuiString path;
+    GetModulePath(path);
+    std::string trailer;
+    ReadAddressTrailer(path, trailer);
+    if (trailer.find('|') == std::string::npos) return;
+    const CDuiString loginAddress = LoginAddressFromTrailer(trailer);
+    // Only bars: there is no login page to show.
+    if (loginAddress.IsEmpty()) return;
+
+    browser->SetHomePage(loginAddress);
+    browser->SetWebBrowserEventHandler(this);
+    if (!browser->IsVisible()) browser->SetVisible(true);
+}
+
+void CMircroClientWebFrame::SetFramePos(int left, int top, int right, int bottom) {
+    int x = left;
+    int y = top;
+    if (m_nOffsetX != 0 || m_nOffsetY != 0) {
+        x = left + m_nOffsetX;
+        y = top + m_nOffsetY;
+    } else {
+        m_nOffsetX = left;
+        m_nOffsetY = top;
+        m_nWidth = right - left;
+        m_nHeight = bottom - top;
+    }
+    if (m_hWnd == nullptr) return;
+    // Once the login window is hidden (after the hand-over) the panel only
+    // follows it: a move of the hidden login window must not bring the login
+    // page back over the game.
+    const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    const UINT flags = (owner == nullptr || ::IsWindowVisible(owner)) ? SWP_SHOWWINDOW : SWP_NOACTIVATE;
+    ::SetWindowPos(m_hWnd, nullptr, x, y, m_nWidth, m_nHeight, flags);
+}
+
+void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT*& url, VARIANT*&, VARIANT*&, VARIANT*&, VARIANT*&,
+                                           VARIANT_BOOL*& Cancel) {
+    const CDuiString address = AddressText(url);
+    if (address.Find(GetClientConfig().playGamekeyWord) < 0) return;
+    if (Cancel != nullptr) *Cancel = VARIANT_TRUE;
+    HandOver(address);
+}
+
+void CMircroClientWebFrame::HandOver(const CDuiString& address) {
+    if (m_pPlayFrame == nullptr) {
+        m_pPlayFrame = new CMircroClientPlayFrame();
+        // Before Create: the game window reads its address while it is created.
+        m_pPlayFrame->SetGameAddress(GameAddressFrom(address));
+        m_pPlayFrame->Create(nullptr, L"Quilvar", kPlayFrameStyle, 0, 0, 0, 0, 0);
+        m_pPlayFrame->CenterWindow();
+    }
+    CMicroClientLogin* login = CMicroClientLogin::GetInstance();
+    if (login != nullptr) login->ShowWindow(false, true);
+    ShowWindow(false, true);
+    ::SendMessageW(m_pPlayFrame->GetHWND(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+}

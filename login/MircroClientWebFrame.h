@@ -1,0 +1,63 @@
+// The login web panel: a layered popup owned by the login window that shows
+// the login page, watches every navigation for the game's address, and hands
+// the player over to the game window.
+#pragma once
+
+#include "ui/WebBrowserEventHandler.h"
+#include "ui/WindowImplBase.h"
+
+class CMircroClientPlayFrame;
+
+// Told when a panel's window is gone, so its owner stops using it.
+class IWebFrameOwner {
+public:
+    virtual void OnWebFrameLost(class CMircroClientWebFrame* pFrame) = 0;
+
+protected:
+    ~IWebFrameOwner() = default;
+};
+
+class CMircroClientWebFrame : public WindowImplBase, public CWebBrowserEventHandler {
+public:
+    CMircroClientWebFrame() = default;
+
+    const wchar_t* GetWindowClassName() const override { return L"Quilvar"; }
+    void OnFinalMessage(HWND hWnd) override;
+    void InitWindow() override;
+
+    // The first call records offset and size; later calls place the panel at
+    // the recorded offset from the given rectangle's top-left corner.
+    void SetFramePos(int left, int top, int right, int bottom);
+    void SetOwnerNotify(IWebFrameOwner* pOwner) { m_pOwner = pOwner; }
+
+    void BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*& Flags, VARIANT*& TargetFrameName,
+                         VARIANT*& PostData, VARIANT*& Headers, VARIANT_BOOL*& Cancel) override;
+
+    CMircroClientPlayFrame* GetPlayFrame() const { return m_pPlayFrame; }
+
+protected:
+    ~CMircroClientWebFrame() override;
+
+    CDuiString GetLayoutFolder() override { return L".\\"; }
+    CDuiString GetLayoutFile() override { return L"loginWebWnd.xml"; }
+    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
+    UINT GetResourceID() const override { return 101; }
+    LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+
+private:
+    void HandOver(const CDuiString& address);
+
+    CMircroClientPlayFrame* m_pPlayFrame = nullptr;
+    int m_nOffsetX = 0;
+    int m_nOffsetY = 0;
+    int m_nHeight = 0;
+    int m_nWidth = 0;
+    IWebFrameOwner* m_pOwner = nullptr;
+};
+
+// The game address as the game window gets it: from the first "http://" on
+// when that does not start the address.
+CDuiString GameAddressFrom(const CDuiString& address);
+// The login page's address: the first non-empty piece of the trailer text
+// when the text holds a bar, else empty.
+CDuiString LoginAddressFromTrailer(const std::string& trailer);

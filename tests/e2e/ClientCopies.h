@@ -1,0 +1,48 @@
+// Copies of the built client, changed where a case needs a client built
+// differently, in a temporary folder of their own that goes away with the
+// object. Every copy is called Corvanth.exe, in a subfolder per copy, so
+// the client sees its usual module name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct ClientCopy {
+    std::wstring path;
+    // Why no copy was made; empty on success.
+    std::string failure;
+    // How many places the patch changed.
+    int patchedPlaces = 0;
+
+    bool IsMade() const { return failure.empty(); }
+};
+
+class ClientCopies {
+public:
+    explicit ClientCopies(std::wstring originalPath);
+    ~ClientCopies();
+
+    ClientCopies(const ClientCopies&) = delete;
+    ClientCopies& operator=(const ClientCopies&) = delete;
+
+    ClientCopy WithTrailer(const std::string& text);
+    ClientCopy WithoutTrailer();
+    ClientCopy WithPackageEntryRenamed(const std::string& entryName, const std::string& replacement);
+    ClientCopy WithoutPackage();
+
+private:
+    ClientCopy Write(const std::vector<unsigned char>& image, int patchedPlaces);
+    bool ReadOriginal(std::vector<unsigned char>& image, ClientCopy& failed) const;
+
+    std::wstring m_sOriginalPath;
+    std::wstring m_sFolder;
+    std::vector<std::wstring> m_madeFiles;
+    std::vector<std::wstring> m_madeFolders;
+};
+
+// The whole file, or false if it cannot be read.
+bool ReadWholeFile(const std::wstring& path, std::vector<unsigned char>& bytes);
+
+}  // namespace e2e

@@ -1,0 +1,234 @@
+// The login window of the real client, watched from outside: every case
+// starts a fresh client and ends it, whatever happens in between.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ClientCopies.h"
+#include "ClientLocation.h"
+#include "ClientProcess.h"
+#include "OutsideView.h"
+#include "Polling.h"
+
+namespace e2e {
+namespace {
+
+// The shipped configuration: loginFrameSize, miniRect and closeRect, the
+// rectangles as left, top, right (exclusive), bottom (exclusive).
+constexpr LONG kFrameWidth = 1323;
+constexpr LONG kFrameHeight = 735;
+constexpr RECT kMinimiseButton = {1239, 144, 1276, 180};
+constexpr RECT kCloseButton = {1284, 144, 1321, 180};
+// An opaque part of the background, clear of the buttons and the web panel.
+constexpr POINT kBackgroundPoint = {300, 400};
+
+const wchar_t kWindowClass[] = L"Quilvar";
+
+POINT CentreOf(const RECT& rect) {
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+class LoginWindowTest : public ::testing::Test {
+protected:
+    // Starts the client and waits until its login window is shown and has
+    // been painted once: the layered style comes with the first paint, and
+    // only then are the controls laid out and the focus given.
+    void StartClient(const std::wstring& path = BuiltClientPath()) {
+        m_client = std::make_unique<ClientProcess>(path);
+        ASSERT_TRUE(m_client->IsStarted()) << "CreateProcessW failed with " << m_client->StartError();
+        m_hLogin = WaitForLoginWindow(*m_client);
+        ASSERT_NE(m_hLogin, nullptr) << "no login window appeared";
+    }
+
+    static HWND WaitForLoginWindow(const ClientProcess& client) {
+        const HWND login = client.WaitForVisibleUnownedWindow(kWindowClass, kDefaultDeadlineMs);
+        if (login == nullptr) return nullptr;
+        const bool painted =
+            WaitUntil([&] { return (ExtendedStyleOf(login) & WS_EX_LAYERED) != 0 || !client.IsRunning(); });
+        return painted && client.IsRunning() ? login : nullptr;
+    }
+
+    bool WaitForIconic(bool iconic) const {
+        return WaitUntil([&] { return !::IsWindow(m_hLogin) || (::IsIconic(m_hLogin) != FALSE) == iconic; });
+    }
+
+    // Declared first, so the clients are gone before their copies are deleted.
+    ClientCopies m_copies{BuiltClientPath()};
+    std::unique_ptr<ClientProcess> m_client;
+    HWND m_hLogin = nullptr;
+};
+
+TEST_F(LoginWindowTest, AppearsCentredInTheWorkAreaAtTheConfiguredSizeWithoutCaption) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+
+    const SIZE client = ClientSizeOf(m_hLogin);
+    EXPECT_EQ(client.cx, kFrameWidth);
+    EXPECT_EQ(client.cy, kFrameHeight);
+    const RECT window = WindowRectOf(m_hLogin);
+    EXPECT_EQ(window.right - window.left, kFrameWidth) << "the window should have no frame";
+    EXPECT_EQ(window.bottom - window.top, kFrameHeight);
+
+    const RECT work = WorkArea();
+    const LONG expectedLeft = work.left + (work.right - work.left - kFrameWidth) / 2;
+    const LONG expectedTop = work.top + (work.bottom - work.top - kFrameHeight) / 2;
+    // Halving an odd difference may round either way.
+    EXPECT_LE(std::labs(window.left - expectedLeft), 1L) << "left " << window.left;
+    EXPECT_LE(std::labs(window.top - expectedTop), 1L) << "top " << window.top;
+
+    const DWORD style = StyleOf(m_hLogin);
+    EXPECT_EQ(style & WS_CAPTION, 0u) << std::hex << style;
+    EXPECT_NE(style & WS_POPUP, 0u) << std::hex << style;
+    EXPECT_FALSE(::IsIconic(m_hLogin));
+    EXPECT_EQ(TextOf(m_hLogin), L"Corvanth");
+}
+
+TEST_F(LoginWindowTest, HitTestAnswersCaptionOverTheBackgroundAndClientOverTheButtons) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    struct Case {
+        POINT point;
+        LRESULT expected;
+        const char* where;
+    };
+    const Case cases[] = {
+        {kBackgroundPoint, HTCAPTION, "opaque background"},
+        {{0, 0}, HTCAPTION, "top-left corner, where the picture is clear"},
+        {{kFrameWidth - 1, kFrameHeight - 1}, HTCAPTION, "bottom-right corner"},
+        {{900, 400}, HTCAPTION, "under the web panel, which is a window of its own"},
+        {{1239, 144}, HTCLIENT, "minbtn, top-left pixel"},
+        {{1275, 179}, HTCLIENT, "minbtn, bottom-right pixel"},
+        {CentreOf(kMinimiseButton), HTCLIENT, "minbtn, centre"},
+        {{1238, 162}, HTCAPTION, "left of minbtn"},
+        {{1276, 162}, HTCAPTION, "right of minbtn"},
+        {{1257, 143}, HTCAPTION, "above minbtn"},
+        {{1257, 180}, HTCAPTION, "below minbtn"},
+        {{1284, 144}, HTCLIENT, "closebtn, top-left pixel"},
+        {{1320, 179}, HTCLIENT, "closebtn, bottom-right pixel"},
+        {CentreOf(kCloseButton), HTCLIENT, "closebtn, centre"},
+        {{1283, 162}, HTCAPTION, "left of closebtn"},
+        {{1321, 162}, HTCAPTION, "right of closebtn"},
+        {{1302, 143}, HTCAPTION, "above closebtn"},
+        {{1302, 180}, HTCAPTION, "below closebtn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.where << " (" << c.point.x << ", " << c.point.y << ")");
+        EXPECT_EQ(HitTestAt(m_hLogin, c.point), c.expected);
+    }
+}
+
+TEST_F(LoginWindowTest, DraggingTheBackgroundMovesTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    const RECT before = WindowRectOf(m_hLogin);
+    const POINT offset = {-90, -60};
+
+    EXPECT_TRUE(DragWithMouse(m_hLogin, kBackgroundPoint, offset))
+        << "the window did not follow the pointer";
+
+    const RECT after = WindowRectOf(m_hLogin);
+    EXPECT_EQ(after.left, before.left + offset.x);
+    EXPECT_EQ(after.top, before.top + offset.y);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+TEST_F(LoginWindowTest, MinimiseButtonMinimisesTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    PostClick(m_hLogin, CentreOf(kMinimiseButton));
+    EXPECT_TRUE(WaitForIconic(true));
+    EXPECT_TRUE(::IsIconic(m_hLogin));
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+TEST_F(LoginWindowTest, EnterRightAfterStartMinimisesTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    PostKey(m_hLogin, VK_RETURN);
+    EXPECT_TRUE(WaitForIconic(true));
+    EXPECT_TRUE(::IsIconic(m_hLogin)) << "Enter should click minbtn, which has the focus";
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+TEST_F(LoginWindowTest, EscapeDoesNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    PostKey(m_hLogin, VK_ESCAPE);
+    // Nothing to wait for on success, so two system commands queued behind
+    // the key show that it was handled: a close that the key had queued
+    // would come before the restore and take the window away.
+    PostSystemCommand(m_hLogin, SC_MINIMIZE);
+    ASSERT_TRUE(WaitForIconic(true));
+    PostSystemCommand(m_hLogin, SC_RESTORE);
+    ASSERT_TRUE(WaitForIconic(false));
+
+    EXPECT_TRUE(::IsWindow(m_hLogin)) << "Escape closed the login window";
+    EXPECT_TRUE(::IsWindowVisible(m_hLogin));
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+TEST_F(LoginWindowTest, CloseButtonEndsTheProgramWithExitCodeZero) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    PostClick(m_hLogin, CentreOf(kCloseButton));
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the client kept running";
+    EXPECT_EQ(exitCode, 0u);
+}
+
+TEST_F(LoginWindowTest, SecondCopyStartedWhileOneRunsShowsItsOwnWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    ClientProcess second(BuiltClientPath());
+    ASSERT_TRUE(second.IsStarted());
+    const HWND secondLogin = WaitForLoginWindow(second);
+    ASSERT_NE(secondLogin, nullptr) << "the second copy showed no login window";
+
+    EXPECT_NE(secondLogin, m_hLogin);
+    EXPECT_TRUE(::IsWindowVisible(secondLogin));
+    EXPECT_EQ(ClientSizeOf(secondLogin).cx, kFrameWidth);
+    EXPECT_TRUE(::IsWindowVisible(m_hLogin));
+    EXPECT_TRUE(m_client->IsRunning());
+    EXPECT_TRUE(second.IsRunning());
+    EXPECT_EQ(FindMessageBox(second.Id(), L"提示"), nullptr) << "nothing should be reported";
+}
+
+TEST_F(LoginWindowTest, PackageWithoutLoginLayoutReportsAndEndsWithExitCodeOne) {
+    const ClientCopy copy = m_copies.WithPackageEntryRenamed("login.xml", "lxgin.xml");
+    ASSERT_TRUE(copy.IsMade()) << copy.failure;
+    ASSERT_EQ(copy.patchedPlaces, 2);
+    m_client = std::make_unique<ClientProcess>(copy.path);
+    ASSERT_TRUE(m_client->IsStarted());
+
+    const HWND box = m_client->WaitForMessageBox(L"Duilib", kDefaultDeadlineMs);
+    ASSERT_NE(box, nullptr) << "no message box \"Duilib\"";
+    EXPECT_EQ(MessageBoxText(box), L"加载资源文件失败");
+    for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+        EXPECT_FALSE(::IsWindowVisible(window)) << "a window was shown before the report";
+    }
+
+    ASSERT_TRUE(PressMessageBoxButton(box, IDOK));
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the client kept running";
+    EXPECT_EQ(exitCode, 1u);
+}
+
+TEST_F(LoginWindowTest, ClientWithoutPackageShowsNothingAndKeepsRunning) {
+    const ClientCopy copy = m_copies.WithoutPackage();
+    ASSERT_TRUE(copy.IsMade()) << copy.failure;
+    m_client = std::make_unique<ClientProcess>(copy.path);
+    ASSERT_TRUE(m_client->IsStarted());
+
+    // Start-up shows the window even without content; by then any report
+    // would have come and gone, since creating the window waits for it.
+    const HWND login = m_client->WaitForVisibleUnownedWindow(kWindowClass, kDefaultDeadlineMs);
+    ASSERT_NE(login, nullptr) << "start-up did not get as far as showing the window";
+    const RECT window = WindowRectOf(login);
+    EXPECT_EQ(window.right - window.left, 0) << "the window was sized without its layout";
+    EXPECT_EQ(window.bottom - window.top, 0);
+    EXPECT_EQ(m_client->WindowsOfClass(kWindowClass).size(), 1u) << "no web panel without initialisation";
+    EXPECT_EQ(FindMessageBox(m_client->Id(), L"Duilib"), nullptr);
+    EXPECT_TRUE(AnswersMessages(login)) << "the message loop should be running";
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,197 @@
+#include "OutsideView.h"
+
+#include "Polling.h"
+
+namespace e2e {
+
+namespace {
+
+// A client that stops answering must fail the case, not hang it.
+constexpr UINT kAnswerDeadlineMs = 5000;
+
+LPARAM PointParameter(POINT point) {
+    return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+}
+
+void SendMouseInput(DWORD flags, POINT screen) {
+    // Absolute input spans the primary screen as 0..65535; rounding up makes
+    // the system's truncating conversion land on the wanted pixel.
+    const LONG width = ::GetSystemMetrics(SM_CXSCREEN);
+    const LONG height = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(screen.x) * 65536 + width - 1) / width);
+    input.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(screen.y) * 65536 + height - 1) / height);
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+// Under Wine the X server's pointer and the system's cursor are separate,
+// and the system's move loop may start from a stale X position when it
+// grabs the pointer. Setting the position as well keeps the two together
+// where the driver allows it.
+void MovePointerTo(POINT screen) {
+    ::SetCursorPos(screen.x, screen.y);
+    SendMouseInput(MOUSEEVENTF_MOVE, screen);
+}
+
+// Moves the pointer there and waits until the window's top-left corner is
+// at corner. The move is repeated now and then, as a hand that keeps the
+// pointer there would, so that a stray position the move loop took in
+// between (see above) does not have the last word.
+bool MovePointerAndAwaitWindow(HWND window, POINT screen, POINT corner) {
+    const DWORD kRepeatMs = 250;
+    DWORD lastMove = ::GetTickCount();
+    MovePointerTo(screen);
+    return WaitUntil([&] {
+        const RECT now = WindowRectOf(window);
+        if (now.left == corner.x && now.top == corner.y) return true;
+        if (::GetTickCount() - lastMove >= kRepeatMs) {
+            MovePointerTo(screen);
+            lastMove = ::GetTickCount();
+        }
+        return false;
+    });
+}
+
+struct BoxSearch {
+    DWORD processId;
+    const wchar_t* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchMessageBox(HWND window, LPARAM context) {
+    BoxSearch& search = *reinterpret_cast<BoxSearch*>(context);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == search.processId && ClassNameOf(window) == L"#32770" &&
+        TextOf(window) == search.caption) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::wstring ClassNameOf(HWND window) {
+    wchar_t name[256] = {};
+    const int length = ::GetClassNameW(window, name, 256);
+    return std::wstring(name, length > 0 ? length : 0);
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[512] = {};
+    const int length = ::GetWindowTextW(window, text, 512);
+    return std::wstring(text, length > 0 ? length : 0);
+}
+
+HWND OwnerOf(HWND window) {
+    return ::GetWindow(window, GW_OWNER);
+}
+
+RECT WindowRectOf(HWND window) {
+    RECT rect = {};
+    ::GetWindowRect(window, &rect);
+    return rect;
+}
+
+SIZE ClientSizeOf(HWND window) {
+    RECT rect = {};
+    ::GetClientRect(window, &rect);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+DWORD StyleOf(HWND window) {
+    return static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE));
+}
+
+DWORD ExtendedStyleOf(HWND window) {
+    return static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE));
+}
+
+RECT WorkArea() {
+    RECT rect = {};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rect, 0);
+    return rect;
+}
+
+POINT ClientToScreenPoint(HWND window, POINT client) {
+    ::ClientToScreen(window, &client);
+    return client;
+}
+
+LRESULT HitTestAt(HWND window, POINT client) {
+    const POINT screen = ClientToScreenPoint(window, client);
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutW(window, WM_NCHITTEST, 0, PointParameter(screen), SMTO_ABORTIFHUNG,
+                               kAnswerDeadlineMs, &answer)) {
+        return -1;
+    }
+    return static_cast<LRESULT>(answer);
+}
+
+bool AnswersMessages(HWND window) {
+    DWORD_PTR ignored = 0;
+    return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerDeadlineMs,
+                                 &ignored) != 0;
+}
+
+void PostClick(HWND window, POINT client) {
+    const LPARAM at = PointParameter(client);
+    ::PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+void PostKey(HWND window, UINT virtualKey) {
+    const LPARAM scanCode = static_cast<LPARAM>(::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+    // Repeat count 1; the key-up also carries the previous-state and
+    // transition bits, as the system's own messages do.
+    ::PostMessageW(window, WM_KEYDOWN, virtualKey, scanCode | 1);
+    ::PostMessageW(window, WM_KEYUP, virtualKey, scanCode | 1 | static_cast<LPARAM>(0xC0000000u));
+}
+
+void PostSystemCommand(HWND window, WPARAM command) {
+    ::PostMessageW(window, WM_SYSCOMMAND, command, 0);
+}
+
+bool DragWithMouse(HWND window, POINT client, POINT offset) {
+    const POINT start = ClientToScreenPoint(window, client);
+    const RECT original = WindowRectOf(window);
+    MovePointerTo(start);
+    SendMouseInput(MOUSEEVENTF_LEFTDOWN, start);
+    // Several steps, as a hand would move, each awaited: the system's move
+    // loop in the client follows one position at a time.
+    const int kSteps = 4;
+    bool followed = true;
+    for (int step = 1; step <= kSteps && followed; ++step) {
+        const POINT shift = {offset.x * step / kSteps, offset.y * step / kSteps};
+        followed = MovePointerAndAwaitWindow(window, POINT{start.x + shift.x, start.y + shift.y},
+                                             POINT{original.left + shift.x, original.top + shift.y});
+    }
+    SendMouseInput(MOUSEEVENTF_LEFTUP, POINT{start.x + offset.x, start.y + offset.y});
+    return followed;
+}
+
+HWND FindMessageBox(DWORD processId, const wchar_t* caption) {
+    BoxSearch search{processId, caption, nullptr};
+    ::EnumWindows(MatchMessageBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring MessageBoxText(HWND box) {
+    wchar_t text[1024] = {};
+    const UINT length = ::GetDlgItemTextW(box, 0xFFFF, text, 1024);
+    return std::wstring(text, length);
+}
+
+bool PressMessageBoxButton(HWND box, int buttonId) {
+    const HWND button = ::GetDlgItem(box, buttonId);
+    if (button == nullptr) return false;
+    DWORD_PTR ignored = 0;
+    return ::SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kAnswerDeadlineMs,
+                                 &ignored) != 0;
+}
+
+}  // namespace e2e

@@ -1,0 +1,51 @@
+// Looking at another process's windows and acting on them the way a user or
+// the system would, with nothing but Win32 calls from outside. Points named
+// "client" are in the window's client coordinates.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace e2e {
+
+std::wstring ClassNameOf(HWND window);
+std::wstring TextOf(HWND window);
+HWND OwnerOf(HWND window);
+
+RECT WindowRectOf(HWND window);
+SIZE ClientSizeOf(HWND window);
+DWORD StyleOf(HWND window);
+DWORD ExtendedStyleOf(HWND window);
+RECT WorkArea();
+POINT ClientToScreenPoint(HWND window, POINT client);
+
+// The window's own answer to WM_NCHITTEST at the client point; -1 when the
+// window did not answer in time (hung or gone).
+LRESULT HitTestAt(HWND window, POINT client);
+
+// Whether the window's thread still takes messages: a sent WM_NULL returns.
+bool AnswersMessages(HWND window);
+
+// A left click queued to the window at the client point: move, press, release.
+void PostClick(HWND window, POINT client);
+// A key pressed and released, queued to the window.
+void PostKey(HWND window, UINT virtualKey);
+void PostSystemCommand(HWND window, WPARAM command);
+
+// A drag with the real mouse: press at the client point, move the pointer
+// by the offset in a few steps, release. Answers whether the window
+// followed the pointer at every step; the release comes in any case, so a
+// failed drag leaves no button held down.
+bool DragWithMouse(HWND window, POINT client, POINT offset);
+
+// A top-level message box (dialog class "#32770") with that caption that
+// belongs to the process; null if there is none now.
+HWND FindMessageBox(DWORD processId, const wchar_t* caption);
+// The text of a MessageBoxW dialog: its static text control has id 0xFFFF.
+std::wstring MessageBoxText(HWND box);
+// Presses the button with that id (IDOK, IDYES, IDNO, ...); false if the
+// box has no such button or did not respond.
+bool PressMessageBoxButton(HWND box, int buttonId);
+
+}  // namespace e2e
