@@ -54,7 +54,22 @@ LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam
         }
         return 0;
     }
+    if (uMsg == WM_PAINT) return PaintKeepingPanelOnTop(wParam, lParam);
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+LRESULT CMicroClientLogin::PaintKeepingPanelOnTop(WPARAM wParam, LPARAM lParam) {
+    const bool wasLayered = (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    const LRESULT result = WindowImplBase::HandleMessage(WM_PAINT, wParam, lParam);
+    // The first paint turns the window layered. Some window systems give a
+    // window that becomes layered a new surface stacked above everything,
+    // the owned panel included; lay the panel over it again.
+    if (!wasLayered && m_pWebFrame != nullptr && (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0) {
+        RECT rect;
+        ::GetWindowRect(m_hWnd, &rect);
+        m_pWebFrame->SetFramePos(rect.left, rect.top, rect.right, rect.bottom);
+    }
+    return result;
 }
 
 void CMicroClientLogin::CreateWebFrame() {

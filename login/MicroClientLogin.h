@@ -36,6 +36,7 @@ private:
 
     // Creates, records and shows a panel at the configured offset.
     void CreateWebFrame();
+    LRESULT PaintKeepingPanelOnTop(WPARAM wParam, LPARAM lParam);
 
     CMircroClientWebFrame* m_pWebFrame = nullptr;
 };

@@ -72,6 +72,23 @@ BOOL CALLBACK MatchMessageBox(HWND window, LPARAM context) {
     return TRUE;
 }
 
+struct ClassSearch {
+    const wchar_t* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK MatchClass(HWND window, LPARAM context) {
+    ClassSearch& search = *reinterpret_cast<ClassSearch*>(context);
+    if (ClassNameOf(window) == search.className) search.found.push_back(window);
+    return TRUE;
+}
+
+BOOL CALLBACK MatchClassWithChildren(HWND window, LPARAM context) {
+    MatchClass(window, context);
+    ::EnumChildWindows(window, MatchClass, context);
+    return TRUE;
+}
+
 }  // namespace
 
 std::wstring ClassNameOf(HWND window) {
@@ -172,6 +189,12 @@ bool DragWithMouse(HWND window, POINT client, POINT offset) {
     }
     SendMouseInput(MOUSEEVENTF_LEFTUP, POINT{start.x + offset.x, start.y + offset.y});
     return followed;
+}
+
+std::vector<HWND> WindowsOfClassAnywhere(const wchar_t* className) {
+    ClassSearch search{className, {}};
+    ::EnumWindows(MatchClassWithChildren, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 HWND FindMessageBox(DWORD processId, const wchar_t* caption) {

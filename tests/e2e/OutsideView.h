@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -38,6 +39,10 @@ void PostSystemCommand(HWND window, WPARAM command);
 // followed the pointer at every step; the release comes in any case, so a
 // failed drag leaves no button held down.
 bool DragWithMouse(HWND window, POINT client, POINT offset);
+
+// Windows of that class anywhere on the desktop, child windows included,
+// whichever process they belong to.
+std::vector<HWND> WindowsOfClassAnywhere(const wchar_t* className);
 
 // A top-level message box (dialog class "#32770") with that caption that
 // belongs to the process; null if there is none now.

@@ -1,0 +1,269 @@
+// The login web panel of the real client, watched from outside: where it
+// lies over the login window and how it follows it, its see-through colour,
+// what the address trailer makes of it, its loss to Escape, and the whole
+// program's end after the hand-over to the game window.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClientCopies.h"
+#include "ClientLocation.h"
+#include "ClientProcess.h"
+#include "OutsideView.h"
+#include "Polling.h"
+
+namespace e2e {
+namespace {
+
+// The shipped configuration's loginWebRect "704,185,1323,660".
+constexpr POINT kPanelOffset = {704, 185};
+constexpr SIZE kPanelSize = {619, 475};
+constexpr RECT kMinimiseButton = {1239, 144, 1276, 180};
+constexpr RECT kCloseButton = {1284, 144, 1321, 180};
+constexpr POINT kBackgroundPoint = {300, 400};
+// WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_SYSMENU.
+constexpr DWORD kPanelStyle = 0x94080000;
+
+const wchar_t kWindowClass[] = L"Quilvar";
+const wchar_t kLoginTitle[] = L"Corvanth";
+const wchar_t kPanelTitle[] = L"VeskWindow";
+const wchar_t kGameTitle[] = L"Quilvar";
+// Long enough for a navigation that is going to be announced to arrive.
+constexpr DWORD kQuietMs = 3000;
+
+POINT CentreOf(const RECT& rect) {
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+bool IsAtOffsetFrom(HWND panel, HWND login) {
+    const RECT p = WindowRectOf(panel);
+    const RECT l = WindowRectOf(login);
+    return p.left == l.left + kPanelOffset.x && p.top == l.top + kPanelOffset.y &&
+           p.right - p.left == kPanelSize.cx && p.bottom - p.top == kPanelSize.cy;
+}
+
+std::string Describe(HWND panel, HWND login) {
+    const RECT p = WindowRectOf(panel);
+    const RECT l = WindowRectOf(login);
+    return "panel (" + std::to_string(p.left) + ", " + std::to_string(p.top) + ") " +
+           std::to_string(p.right - p.left) + " x " + std::to_string(p.bottom - p.top) + ", login (" +
+           std::to_string(l.left) + ", " + std::to_string(l.top) + ")";
+}
+
+class WebPanelTest : public ::testing::Test {
+protected:
+    // Starts the client and waits for its login window; unless the client
+    // hands over at once, also for the login window's first paint.
+    void StartClient(const std::wstring& path = BuiltClientPath(), bool handsOverAtOnce = false) {
+        m_client = std::make_unique<ClientProcess>(path);
+        ASSERT_TRUE(m_client->IsStarted()) << "CreateProcessW failed with " << m_client->StartError();
+        ASSERT_TRUE(WaitUntil([&] {
+            m_hLogin = LoginWindow();
+            return m_hLogin != nullptr || !m_client->IsRunning();
+        })) << "no login window appeared";
+        ASSERT_NE(m_hLogin, nullptr) << "the client ended";
+        if (handsOverAtOnce) return;
+        // The layered style comes with the first paint, and only then are
+        // the login window's controls laid out.
+        ASSERT_TRUE(WaitUntil([&] { return (ExtendedStyleOf(m_hLogin) & WS_EX_LAYERED) != 0; }))
+            << "the login window was never painted";
+    }
+
+    // Starts a copy of the client with that trailer text.
+    void StartCopy(const std::string& trailer, bool handsOverAtOnce = false) {
+        const ClientCopy copy = m_copies.WithTrailer(trailer);
+        ASSERT_TRUE(copy.IsMade()) << copy.failure;
+        ASSERT_NO_FATAL_FAILURE(StartClient(copy.path, handsOverAtOnce));
+    }
+
+    HWND LoginWindow() const {
+        for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+            if (OwnerOf(window) == nullptr && TextOf(window) == kLoginTitle) return window;
+        }
+        return nullptr;
+    }
+
+    // The login window's panel, once it lies at its offset.
+    HWND WaitForPlacedPanel() const {
+        HWND found = nullptr;
+        WaitUntil([&] {
+            found = Panel();
+            return found != nullptr && IsAtOffsetFrom(found, m_hLogin);
+        });
+        return found;
+    }
+
+    HWND Panel() const {
+        for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+            if (OwnerOf(window) == m_hLogin && TextOf(window) == kPanelTitle) return window;
+        }
+        return nullptr;
+    }
+
+    HWND GameWindow() const {
+        for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+            if (OwnerOf(window) == nullptr && TextOf(window) == kGameTitle) return window;
+        }
+        return nullptr;
+    }
+
+    bool WaitForIconic(bool iconic) const {
+        return WaitUntil([&] { return !::IsWindow(m_hLogin) || (::IsIconic(m_hLogin) != FALSE) == iconic; });
+    }
+
+    // Declared first, so the clients are gone before their copies are deleted.
+    ClientCopies m_copies{BuiltClientPath()};
+    std::unique_ptr<ClientProcess> m_client;
+    HWND m_hLogin = nullptr;
+};
+
+TEST_F(WebPanelTest, LiesAtItsOffsetOverTheCentredLoginWindowAsALayeredPopup) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    const HWND panel = WaitForPlacedPanel();
+    ASSERT_NE(panel, nullptr) << "no panel at its offset";
+
+    EXPECT_EQ(ClassNameOf(panel), kWindowClass);
+    EXPECT_EQ(ClientSizeOf(panel).cx, kPanelSize.cx) << "the panel should have no frame";
+    EXPECT_EQ(ClientSizeOf(panel).cy, kPanelSize.cy);
+    EXPECT_TRUE(::IsWindowVisible(panel));
+    EXPECT_EQ(StyleOf(panel), kPanelStyle) << std::hex << StyleOf(panel);
+    const DWORD exStyle = ExtendedStyleOf(panel);
+    EXPECT_NE(exStyle & WS_EX_LAYERED, 0u) << std::hex << exStyle;
+    EXPECT_EQ(exStyle & WS_EX_APPWINDOW, 0u) << "no taskbar button for the panel";
+
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(::GetLayeredWindowAttributes(panel, &key, &alpha, &flags));
+    EXPECT_EQ(key, 0x0000FF00u);
+    EXPECT_EQ(flags, static_cast<DWORD>(LWA_COLORKEY));
+}
+
+TEST_F(WebPanelTest, FollowsADragOfTheLoginWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    const HWND panel = WaitForPlacedPanel();
+    ASSERT_NE(panel, nullptr);
+    const RECT before = WindowRectOf(m_hLogin);
+
+    ASSERT_TRUE(DragWithMouse(m_hLogin, kBackgroundPoint, POINT{-90, -60})) << "the login window did not move";
+
+    EXPECT_EQ(WindowRectOf(m_hLogin).left, before.left - 90);
+    EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(panel, m_hLogin); })) << Describe(panel, m_hLogin);
+    EXPECT_EQ(Panel(), panel) << "the same panel throughout";
+}
+
+TEST_F(WebPanelTest, GoesAlongWhenTheLoginWindowIsMinimisedAndComesBackOnRestore) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    const HWND panel = WaitForPlacedPanel();
+    ASSERT_NE(panel, nullptr);
+    const RECT before = WindowRectOf(m_hLogin);
+
+    PostSystemCommand(m_hLogin, SC_MINIMIZE);
+    ASSERT_TRUE(WaitForIconic(true));
+    EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(panel, m_hLogin); })) << Describe(panel, m_hLogin);
+    const RECT work = WorkArea();
+    const RECT minimised = WindowRectOf(panel);
+    RECT onScreen = {};
+    EXPECT_FALSE(::IntersectRect(&onScreen, &minimised, &work)) << "the panel stayed on the screen";
+
+    PostSystemCommand(m_hLogin, SC_RESTORE);
+    ASSERT_TRUE(WaitForIconic(false));
+    EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(panel, m_hLogin); })) << Describe(panel, m_hLogin);
+    EXPECT_EQ(WindowRectOf(m_hLogin).left, before.left);
+    EXPECT_EQ(WindowRectOf(m_hLogin).top, before.top);
+}
+
+// The demo port: no page is served there, but an address that holds the
+// keyword is handed over before any request, so a game window shows which
+// address became the login page.
+constexpr char kKeywordPage[] = "http://127.0.0.1:18631/client/login?client=pc";
+
+TEST_F(WebPanelTest, ATrailerWithoutABarGivesNoPageAndNoMessage) {
+    ASSERT_NO_FATAL_FAILURE(StartCopy(kKeywordPage));
+    ASSERT_NE(WaitForPlacedPanel(), nullptr);
+
+    WaitUntil([&] { return GameWindow() != nullptr; }, kQuietMs);
+    EXPECT_EQ(GameWindow(), nullptr) << "the text without a bar became the login page";
+    EXPECT_EQ(FindMessageBox(m_client->Id(), L"提示"), nullptr) << "nothing should be reported";
+    EXPECT_TRUE(::IsWindowVisible(m_hLogin));
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+TEST_F(WebPanelTest, ATrailerBeginningWithABarMakesTheAddressBehindItTheLoginPage) {
+    ASSERT_NO_FATAL_FAILURE(StartCopy(std::string("|") + kKeywordPage, true));
+
+    EXPECT_TRUE(WaitUntil([&] { return GameWindow() != nullptr && ::IsZoomed(GameWindow()); }))
+        << "the address behind the bar was not opened";
+    EXPECT_FALSE(::IsWindowVisible(m_hLogin));
+    EXPECT_EQ(FindMessageBox(m_client->Id(), L"提示"), nullptr);
+}
+
+TEST_F(WebPanelTest, AfterEscapeClosesThePanelAFreshOneTakesItsPlace) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    const HWND panel = WaitForPlacedPanel();
+    ASSERT_NE(panel, nullptr);
+
+    PostKey(panel, VK_ESCAPE);
+
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(panel); })) << "Escape did not close the panel";
+    HWND fresh = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        fresh = Panel();
+        return fresh != nullptr && IsAtOffsetFrom(fresh, m_hLogin) && ::IsWindowVisible(fresh);
+    })) << "no fresh panel at the offset";
+    EXPECT_EQ(StyleOf(fresh), kPanelStyle) << std::hex << StyleOf(fresh);
+
+    // The login window goes on as before, and so does its new panel.
+    PostClick(m_hLogin, CentreOf(kMinimiseButton));
+    ASSERT_TRUE(WaitForIconic(true)) << "the minimise button stopped working";
+    PostSystemCommand(m_hLogin, SC_RESTORE);
+    ASSERT_TRUE(WaitForIconic(false));
+    EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(fresh, m_hLogin); })) << Describe(fresh, m_hLogin);
+
+    PostClick(m_hLogin, CentreOf(kCloseButton));
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the close button stopped working";
+    EXPECT_EQ(exitCode, 0u);
+}
+
+// Wine shows each notification-area icon as a window of its own.
+const wchar_t kTrayIconClass[] = L"__winex11_tray_icon";
+
+TEST_F(WebPanelTest, AConfirmedExitFromTheGameWindowTakesTheWholeProgramDown) {
+    const std::size_t iconsBefore = WindowsOfClassAnywhere(kTrayIconClass).size();
+    // The login page itself holds the keyword: the panel hands over as soon
+    // as its browser announces it.
+    ASSERT_NO_FATAL_FAILURE(StartCopy(std::string(kKeywordPage) + "|http://127.0.0.1:18631/ServiceCenter", true));
+    HWND game = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        game = GameWindow();
+        return game != nullptr && ::IsZoomed(game) && !::IsWindowVisible(m_hLogin);
+    })) << "no hand-over to the game window";
+    ASSERT_TRUE(WaitUntil([&] { return WindowsOfClassAnywhere(kTrayIconClass).size() == iconsBefore + 1; }))
+        << "the game window's icon never appeared";
+    const HWND panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(panel));
+
+    ::PostMessageW(game, WM_CLOSE, 0, 0);
+    const HWND box = m_client->WaitForMessageBox(L"提示", kDefaultDeadlineMs);
+    ASSERT_NE(box, nullptr) << "no exit confirmation";
+    EXPECT_EQ(MessageBoxText(box), L"正在游戏是否退出？");
+    ASSERT_TRUE(PressMessageBoxButton(box, IDYES));
+
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the client kept running";
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_FALSE(::IsWindow(m_hLogin));
+    EXPECT_FALSE(::IsWindow(panel));
+    EXPECT_FALSE(::IsWindow(game));
+    EXPECT_TRUE(WaitUntil([&] { return WindowsOfClassAnywhere(kTrayIconClass).size() == iconsBefore; }))
+        << "the icon outlived the program";
+}
+
+}  // namespace
+}  // namespace e2e
