@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -69,4 +70,16 @@ void ReadAddressTrailer(const wchar_t* path, std::string& text) {
     DWORD bytesRead = 0;
     ReadFile(file.Get(), field, static_cast<DWORD>(sizeof field), &bytesRead, nullptr);
     text = TrailerTextFromField(field, sizeof field);
+}
+
+CDuiString TrailerAddressPiece(const std::string& trailer, std::size_t index) {
+    if (trailer.find('|') == std::string::npos) return CDuiString();
+    const std::vector<std::string> pieces = SplitText(trailer, "|");
+    if (index >= pieces.size()) return CDuiString();
+    const std::string& piece = pieces[index];
+    const int count = ::MultiByteToWideChar(CP_UTF8, 0, piece.c_str(), -1, nullptr, 0);
+    if (count <= 0) return CDuiString();
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(count) + 1, L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, piece.c_str(), -1, buffer.data(), count);
+    return CDuiString(buffer.data());
 }

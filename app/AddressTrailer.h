@@ -18,3 +18,9 @@ std::uint32_t GetTrailerOffset();
 // Stores the trailer text of the file at path into text. When the file cannot
 // be opened it says so in a message box and leaves text as it was.
 void ReadAddressTrailer(const wchar_t* path, std::string& text);
+
+// The trailer's piece at index (0 the login address, 1 the service address)
+// as wide text, or empty when the text holds no "|" or fewer pieces. The
+// buffer is sized by a UTF-8 reading and the piece converted with the ANSI
+// code page: for the plain ASCII that addresses are, both agree.
+CDuiString TrailerAddressPiece(const std::string& trailer, std::size_t index);

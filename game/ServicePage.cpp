@@ -4,10 +4,7 @@
 
 #include <shellapi.h>
 
-#include <vector>
-
 #include "app/AddressTrailer.h"
-#include "app/TrailerText.h"
 
 namespace {
 
@@ -19,16 +16,6 @@ void OpenWithShell(const wchar_t* address) {
 
 TrailerPathSource g_trailerPathSource = GetModulePath;
 AddressOpener g_addressOpener = OpenWithShell;
-
-// Sized by a UTF-8 reading, converted with the ANSI code page, the same way
-// the login address is: for the plain ASCII that addresses are, both agree.
-CDuiString WidenTrailerPiece(const std::string& piece) {
-    const int count = ::MultiByteToWideChar(CP_UTF8, 0, piece.c_str(), -1, nullptr, 0);
-    if (count <= 0) return CDuiString();
-    std::vector<wchar_t> buffer(static_cast<std::size_t>(count) + 1, L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, piece.c_str(), -1, buffer.data(), count);
-    return CDuiString(buffer.data());
-}
 
 }  // namespace
 
@@ -44,12 +31,7 @@ AddressOpener SetServiceAddressOpener(AddressOpener opener) {
     return previous;
 }
 
-CDuiString ServiceAddressFromTrailer(const std::string& trailer) {
-    if (trailer.find('|') == std::string::npos) return CDuiString();
-    const std::vector<std::string> pieces = SplitText(trailer, "|");
-    if (pieces.size() < 2) return CDuiString();
-    return WidenTrailerPiece(pieces[1]);
-}
+CDuiString ServiceAddressFromTrailer(const std::string& trailer) { return TrailerAddressPiece(trailer, 1); }
 
 void OpenServicePage() {
     CDuiString path;

@@ -37,20 +37,13 @@ bool PlaceControl(CControlUI* pControl, int x, int y, int width, int height) {
 }
 
 LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    if ((uMsg == WM_MOVE || uMsg == WM_SIZE) && m_pWebFrame != nullptr) {
-        // Without a frame the window rectangle is the client area on screen.
-        RECT rect;
-        ::GetWindowRect(m_hWnd, &rect);
-        m_pWebFrame->SetFramePos(rect.left, rect.top, rect.right, rect.bottom);
-    }
+    if (uMsg == WM_MOVE || uMsg == WM_SIZE) PlaceWebFrame();
     if (uMsg == WM_RECREATE_WEBFRAME) {
         // Only while the login page is what the player sees: after the
         // hand-over the login window stays hidden and needs no panel.
         if (m_pWebFrame == nullptr && ::IsWindowVisible(m_hWnd)) {
             CreateWebFrame();
-            RECT rect;
-            ::GetWindowRect(m_hWnd, &rect);
-            m_pWebFrame->SetFramePos(rect.left, rect.top, rect.right, rect.bottom);
+            PlaceWebFrame();
         }
         return 0;
     }
@@ -64,12 +57,16 @@ LRESULT CMicroClientLogin::PaintKeepingPanelOnTop(WPARAM wParam, LPARAM lParam) 
     // The first paint turns the window layered. Some window systems give a
     // window that becomes layered a new surface stacked above everything,
     // the owned panel included; lay the panel over it again.
-    if (!wasLayered && m_pWebFrame != nullptr && (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0) {
-        RECT rect;
-        ::GetWindowRect(m_hWnd, &rect);
-        m_pWebFrame->SetFramePos(rect.left, rect.top, rect.right, rect.bottom);
-    }
+    if (!wasLayered && (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0) PlaceWebFrame();
     return result;
+}
+
+void CMicroClientLogin::PlaceWebFrame() {
+    if (m_pWebFrame == nullptr) return;
+    // Without a frame the window rectangle is the client area on screen.
+    RECT rect;
+    ::GetWindowRect(m_hWnd, &rect);
+    m_pWebFrame->SetFramePos(rect.left, rect.top, rect.right, rect.bottom);
 }
 
 void CMicroClientLogin::CreateWebFrame() {

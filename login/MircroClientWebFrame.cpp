@@ -5,7 +5,6 @@
 
 #include "app/AddressTrailer.h"
 #include "app/ClientConfig.h"
-#include "app/TrailerText.h"
 #include "game/MircroClientPlayFrame.h"
 #include "login/MicroClientLogin.h"
 #include "ui/WebBrowserUI.h"
@@ -28,16 +27,6 @@ CDuiString AddressText(VARIANT* url) {
     return CDuiString();
 }
 
-// Sized by a UTF-8 reading, converted with the ANSI code page: for the plain
-// ASCII that addresses are, both agree.
-CDuiString WidenTrailerPiece(const std::string& piece) {
-    const int count = ::MultiByteToWideChar(CP_UTF8, 0, piece.c_str(), -1, nullptr, 0);
-    if (count <= 0) return CDuiString();
-    std::vector<wchar_t> buffer(static_cast<std::size_t>(count) + 1, L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, piece.c_str(), -1, buffer.data(), count);
-    return CDuiString(buffer.data());
-}
-
 }  // namespace
 
 CDuiString GameAddressFrom(const CDuiString& address) {
@@ -45,12 +34,7 @@ CDuiString GameAddressFrom(const CDuiString& address) {
     return at > 0 ? address.Mid(at) : address;
 }
 
-CDuiString LoginAddressFromTrailer(const std::string& trailer) {
-    if (trailer.find('|') == std::string::npos) return CDuiString();
-    const std::vector<std::string> pieces = SplitText(trailer, "|");
-    if (pieces.empty()) return CDuiString();
-    return WidenTrailerPiece(pieces[0]);
-}
+CDuiString LoginAddressFromTrailer(const std::string& trailer) { return TrailerAddressPiece(trailer, 0); }
 
 CMircroClientWebFrame::~CMircroClientWebFrame() {
     if (m_pPlayFrame != nullptr && ::IsWindow(m_pPlayFrame->GetHWND())) ::DestroyWindow(m_pPlayFrame->GetHWND());
