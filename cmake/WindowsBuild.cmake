@@ -1,10 +1,6 @@
 # The client and its Windows-only parts.
 enable_language(RC)
 
-add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
-# Everything the executables need beyond the system DLLs is linked in.
-add_link_options(-static -static-libgcc -static-libstdc++)
-
 # The toolkit: every source of ui/ that is not a byte-level reader.
 file(GLOB UI_TOOLKIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/*.cpp)
 list(REMOVE_ITEM UI_TOOLKIT_SOURCES ${BYTE_READER_SOURCES})
