@@ -164,7 +164,14 @@ void CMircroClientPlayFrame::ShowIfHidden() {
 }
 
 void CMircroClientPlayFrame::ConfirmExit() {
-    if (::MessageBoxW(m_hWnd, L"正在游戏是否退出？", L"提示", MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
+    // The question's modal loop still delivers the icon's menu commands. A
+    // second question inside it could end the program, and this window with
+    // it, while the first one still runs on this window's stack.
+    if (m_bAskingExit) return;
+    m_bAskingExit = true;
+    const int answer = ::MessageBoxW(m_hWnd, L"正在游戏是否退出？", L"提示", MB_YESNO | MB_ICONINFORMATION);
+    m_bAskingExit = false;
+    if (answer != IDYES) return;
     CMicroClientLogin::GetInstance()->Close(1);
 }
 

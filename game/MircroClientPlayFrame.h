@@ -55,4 +55,6 @@ private:
     CControlUI* m_pMaxBtn = nullptr;
     CControlUI* m_pRestoreBtn = nullptr;
     CDuiString m_sGameAddress;
+    // The exit question is up: further close requests wait for its answer.
+    bool m_bAskingExit = false;
 };

@@ -59,12 +59,16 @@ HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::GetOptionKeyPath(LPOLESTR*
     return m_host.GetQuestionHandler().GetOptionKeyPath(pchKey, dw);
 }
 
+// A refused question must not hand back what happened to lie in the
+// browser's out-parameter: the handler's defaults leave it untouched.
 HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::GetDropTarget(IDropTarget* pDropTarget,
                                                                     IDropTarget** ppDropTarget) {
+    if (ppDropTarget != nullptr) *ppDropTarget = nullptr;
     return m_host.GetQuestionHandler().GetDropTarget(pDropTarget, ppDropTarget);
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::GetExternal(IDispatch** ppDispatch) {
+    if (ppDispatch != nullptr) *ppDispatch = nullptr;
     return m_host.GetQuestionHandler().GetExternal(ppDispatch);
 }
 

@@ -2,7 +2,11 @@
 // everything as it was, Yes hands the end to the login window.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "GameWindowFixture.h"
 
@@ -84,5 +88,79 @@ INSTANTIATE_TEST_SUITE_P(
                      [](GameWindowExit& test) { ::PostMessageW(test.Window(), WM_COMMAND, MAKEWPARAM(40007, 0), 0); }},
         CloseRequest{"CloseButton", [](GameWindowExit& test) { test.ClickClose(); }}),
     [](const ::testing::TestParamInfo<CloseRequest>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+using game_test::GameWindowTest;
+
+// The visible exit questions owned by the window, seen from another thread.
+struct OwnedBoxes {
+    HWND owner;
+    std::vector<HWND> boxes;
+};
+
+BOOL CALLBACK CollectOwnedBox(HWND candidate, LPARAM context) {
+    OwnedBoxes* found = reinterpret_cast<OwnedBoxes*>(context);
+    wchar_t className[16] = {};
+    wchar_t caption[16] = {};
+    ::GetClassNameW(candidate, className, 16);
+    ::GetWindowTextW(candidate, caption, 16);
+    if (std::wstring(className) == L"#32770" && std::wstring(caption) == L"提示" && ::IsWindowVisible(candidate) &&
+        ::GetWindow(candidate, GW_OWNER) == found->owner) {
+        found->boxes.push_back(candidate);
+    }
+    return TRUE;
+}
+
+std::vector<HWND> VisibleExitQuestions(HWND owner) {
+    OwnedBoxes found{owner, {}};
+    ::EnumWindows(CollectOwnedBox, reinterpret_cast<LPARAM>(&found));
+    return found.boxes;
+}
+
+// While the exit question is up, the player chooses "退出游戏" in the icon's
+// menu once more. A second question inside the first one's modal loop would
+// let a Yes there end the program, and with it this window, while the first
+// question still runs on the window's stack.
+TEST_F(GameWindowTest, ASecondExitRequestWhileTheQuestionIsUpAsksNoSecondQuestion) {
+    const HWND window = hWnd;
+    std::atomic<bool> done{false};
+    std::atomic<bool> sawFirst{false};
+    std::atomic<std::size_t> mostAtOnce{0};
+    std::thread player([&] {
+        const DWORD start = ::GetTickCount();
+        while (VisibleExitQuestions(window).empty() && ::GetTickCount() - start < 10000) ::Sleep(10);
+        sawFirst = !VisibleExitQuestions(window).empty();
+        if (sawFirst) {
+            ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(40007, 0), 0);
+            const DWORD watchFrom = ::GetTickCount();
+            while (::GetTickCount() - watchFrom < 1000) {
+                const std::size_t now = VisibleExitQuestions(window).size();
+                if (now > mostAtOnce) mostAtOnce = now;
+                ::Sleep(10);
+            }
+        }
+        // Answer No to whatever is up, the innermost first.
+        const DWORD answerFrom = ::GetTickCount();
+        for (;;) {
+            const std::vector<HWND> boxes = VisibleExitQuestions(window);
+            if (boxes.empty() || ::GetTickCount() - answerFrom > 10000) break;
+            for (HWND box : boxes) ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+            ::Sleep(50);
+        }
+        done = true;
+    });
+    ::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(40007, 0), 0);
+    const bool finished = PumpUntil([&] { return done.load(); }, 20000);
+    player.join();
+
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(sawFirst) << "no confirmation";
+    EXPECT_EQ(mostAtOnce.load(), 1u) << "a second question was opened inside the first";
+    EXPECT_TRUE(::IsWindow(hWnd));
+    EXPECT_TRUE(LoginWindowCloses().empty());
+}
 
 }  // namespace

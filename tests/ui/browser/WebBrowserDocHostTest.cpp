@@ -86,6 +86,20 @@ TEST_F(DocHostTest, DefaultAnswersWithoutAHandler) {
     EXPECT_EQ(keyPath, nullptr);
 }
 
+// COM's rule for a failing call: its out-parameters come back null, so a
+// caller that releases what it got back releases nothing.
+TEST_F(DocHostTest, RefusedQuestionsLeaveTheirOutParametersNull) {
+    for (bool withHandler : {false, true}) {
+        if (withHandler) control->SetWebBrowserEventHandler(&handler);
+        IDispatch* pExternal = reinterpret_cast<IDispatch*>(1);
+        IDropTarget* pDropTarget = reinterpret_cast<IDropTarget*>(1);
+        EXPECT_TRUE(FAILED(uiHandler->GetExternal(&pExternal))) << withHandler;
+        EXPECT_EQ(pExternal, nullptr) << withHandler;
+        EXPECT_TRUE(FAILED(uiHandler->GetDropTarget(nullptr, &pDropTarget))) << withHandler;
+        EXPECT_EQ(pDropTarget, nullptr) << withHandler;
+    }
+}
+
 struct CommandCase {
     const char* name;
     const GUID* group;
