@@ -96,6 +96,23 @@ ClientCopy ClientCopies::WithoutPackage() {
     return Write(image, renamed);
 }
 
+bool ClientCopies::MoveAside(const ClientCopy& copy) {
+    const std::wstring aside = copy.path + L"." + std::to_wstring(m_madeFiles.size()) + L".aside";
+    // Recorded first, as for the copies themselves.
+    m_madeFiles.push_back(aside);
+    return ::MoveFileW(copy.path.c_str(), aside.c_str()) != FALSE;
+}
+
+bool ClientCopies::Restamp(const ClientCopy& copy, const std::string& text) {
+    std::vector<unsigned char> image;
+    ClientCopy failed;
+    if (!ReadOriginal(image, failed) || !ReplaceTrailer(image, text)) return false;
+    // A copy moved aside before leaves nothing to move.
+    const bool present = ::GetFileAttributesW(copy.path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (present && !MoveAside(copy)) return false;
+    return WriteWholeFile(copy.path, image);
+}
+
 bool ClientCopies::ReadOriginal(std::vector<unsigned char>& image, ClientCopy& failed) const {
     if (ReadWholeFile(m_sOriginalPath, image)) return true;
     failed = Failed("cannot read the built client");

@@ -32,6 +32,15 @@ public:
     ClientCopy WithPackageEntryRenamed(const std::string& entryName, const std::string& replacement);
     ClientCopy WithoutPackage();
 
+    // A running image cannot be opened for writing, but it can be renamed:
+    // MoveAside takes the copy's file away from its path, and Restamp puts
+    // a fresh copy with that trailer there (whether or not a file is there
+    // at the time), so the client that runs the copy finds the new trailer
+    // at its own path. Whatever was moved aside goes with the object as
+    // well. False when the file system refused.
+    bool MoveAside(const ClientCopy& copy);
+    bool Restamp(const ClientCopy& copy, const std::string& text);
+
 private:
     ClientCopy Write(const std::vector<unsigned char>& image, int patchedPlaces);
     bool ReadOriginal(std::vector<unsigned char>& image, ClientCopy& failed) const;

@@ -161,6 +161,25 @@ void PostClick(HWND window, POINT client) {
     ::PostMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
+bool SendClick(HWND window, POINT client) {
+    const LPARAM at = PointParameter(client);
+    DWORD_PTR ignored = 0;
+    for (const UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+        const WPARAM keys = message == WM_LBUTTONDOWN ? MK_LBUTTON : 0;
+        if (!::SendMessageTimeoutW(window, message, keys, at, SMTO_ABORTIFHUNG, kAnswerDeadlineMs, &ignored)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void PostNonClientDoubleClick(HWND window, POINT client, WPARAM hitTest) {
+    // Non-client mouse messages carry screen coordinates.
+    const LPARAM at = PointParameter(ClientToScreenPoint(window, client));
+    ::PostMessageW(window, WM_NCLBUTTONDBLCLK, hitTest, at);
+    ::PostMessageW(window, WM_NCLBUTTONUP, hitTest, at);
+}
+
 void PostKey(HWND window, UINT virtualKey) {
     const LPARAM scanCode = static_cast<LPARAM>(::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
     // Repeat count 1; the key-up also carries the previous-state and
@@ -201,6 +220,26 @@ HWND FindMessageBox(DWORD processId, const wchar_t* caption) {
     BoxSearch search{processId, caption, nullptr};
     ::EnumWindows(MatchMessageBox, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND FindPopupMenu(DWORD processId) {
+    for (HWND menu : WindowsOfClassAnywhere(L"#32768")) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(menu, &owner);
+        if (owner == processId && ::IsWindowVisible(menu)) return menu;
+    }
+    return nullptr;
+}
+
+HWND WaitForFilledMessageBox(DWORD processId, const wchar_t* caption, DWORD deadlineMs) {
+    HWND box = nullptr;
+    const bool filled = WaitUntil(
+        [&] {
+            box = FindMessageBox(processId, caption);
+            return box != nullptr && ::IsWindowVisible(box) && !MessageBoxText(box).empty();
+        },
+        deadlineMs);
+    return filled ? box : nullptr;
 }
 
 std::wstring MessageBoxText(HWND box) {

@@ -30,6 +30,13 @@ bool AnswersMessages(HWND window);
 
 // A left click queued to the window at the client point: move, press, release.
 void PostClick(HWND window, POINT client);
+// The same click sent rather than queued: when it returns, the window has
+// handled the press and the release. False if the window did not answer in
+// time (a click that opens a modal box never returns in time).
+bool SendClick(HWND window, POINT client);
+// A double click of the left button on the non-client area that the hit
+// test value names, queued as the system would deliver it.
+void PostNonClientDoubleClick(HWND window, POINT client, WPARAM hitTest);
 // A key pressed and released, queued to the window.
 void PostKey(HWND window, UINT virtualKey);
 void PostSystemCommand(HWND window, WPARAM command);
@@ -44,9 +51,16 @@ bool DragWithMouse(HWND window, POINT client, POINT offset);
 // whichever process they belong to.
 std::vector<HWND> WindowsOfClassAnywhere(const wchar_t* className);
 
+// The process's visible popup menu (class "#32768"); null if none is open.
+HWND FindPopupMenu(DWORD processId);
+
 // A top-level message box (dialog class "#32770") with that caption that
 // belongs to the process; null if there is none now.
 HWND FindMessageBox(DWORD processId, const wchar_t* caption);
+// The process's message box with that caption once it is shown and holds
+// its text (the dialog exists a moment before it is filled); null at the
+// deadline.
+HWND WaitForFilledMessageBox(DWORD processId, const wchar_t* caption, DWORD deadlineMs);
 // The text of a MessageBoxW dialog: its static text control has id 0xFFFF.
 std::wstring MessageBoxText(HWND box);
 // Presses the button with that id (IDOK, IDYES, IDNO, ...); false if the

@@ -1,0 +1,549 @@
+// The game window of the real client and its notification-area icon,
+// watched and driven from outside. Every case opens the game window the
+// program's own way: the copy's login address holds the game's keyword, so
+// the login page is handed over at once. Each starts a fresh client; the
+// stand-in browser, where a case uses one, is put back whatever happens.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "BrowserStandIn.h"
+#include "ClientCopies.h"
+#include "ClientLocation.h"
+#include "ClientProcess.h"
+#include "OutsideView.h"
+#include "Polling.h"
+#include "ui/ScopedHandle.h"
+
+namespace e2e {
+namespace {
+
+const wchar_t kWindowClass[] = L"Quilvar";
+const wchar_t kGameTitle[] = L"Quilvar";
+// Wine shows each notification-area icon as a window of its own, in the
+// process that hosts the tray.
+const wchar_t kTrayIconClass[] = L"__winex11_tray_icon";
+const wchar_t kBoxCaption[] = L"提示";
+
+// The demo port: nothing is served there, and nothing needs to be. The
+// login address holds the keyword, so the game window opens at once.
+const char kLoginAddress[] = "http://127.0.0.1:18631/client/login?client=pc";
+const char kServiceAddress[] = "http://127.0.0.1:18631/ServiceCenter?from=client";
+const char kOtherServiceAddress[] = "http://127.0.0.1:18632/ServiceCenter/other";
+
+std::string TrailerWithService(const char* service) { return std::string(kLoginAddress) + "|" + service; }
+
+std::wstring Wide(const char* ascii) { return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii)); }
+
+// The restored client size, and the title bar: six windowless 27-pixel
+// buttons at the right end of the top 27 rows; the browser covers the
+// client area below the 32-pixel title bar, 2 pixels in from the sides
+// and the bottom.
+constexpr SIZE kRestoredClient = {1286, 768};
+constexpr LONG kButtonSize = 27;
+constexpr LONG kServiceButtonFromRight = 135;
+constexpr LONG kMinimiseButtonFromRight = 81;
+constexpr LONG kMaxRestorePairFromRight = 54;
+constexpr LONG kCloseButtonFromRight = 27;
+constexpr LONG kTitleBarHeight = 32;
+constexpr LONG kBrowserMargin = 2;
+// Over the title text: caption band, no control that takes the mouse.
+constexpr POINT kTitleTextPoint = {200, 10};
+
+// Long enough for an address that is going to be opened to be recorded.
+constexpr DWORD kQuietMs = 3000;
+
+POINT TitleButton(HWND game, LONG leftEdgeFromRight) {
+    return POINT{ClientSizeOf(game).cx - leftEdgeFromRight + kButtonSize / 2, kButtonSize / 2};
+}
+
+// The browser's window follows the layout, which the toolkit redoes at the
+// paint after a change of size: until then the buttons lie where the old
+// size put them.
+bool IsLaidOutForItsSize(HWND game) {
+    const HWND browser = ::FindWindowExW(game, nullptr, L"Shell Embedding", nullptr);
+    if (browser == nullptr) return false;
+    RECT rect = WindowRectOf(browser);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    ::MapWindowPoints(nullptr, game, corners, 2);
+    const SIZE client = ClientSizeOf(game);
+    return corners[0].x == kBrowserMargin && corners[0].y == kTitleBarHeight &&
+           corners[1].x == client.cx - kBrowserMargin && corners[1].y == client.cy - kBrowserMargin;
+}
+
+std::string Describe(const RECT& rect) {
+    return "(" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ") " +
+           std::to_string(rect.right - rect.left) + " x " + std::to_string(rect.bottom - rect.top);
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool CoversTheWorkArea(HWND game) { return ::IsZoomed(game) && SameRect(WindowRectOf(game), WorkArea()); }
+
+// Restored: the client size of the window's creation, centred in the work
+// area; halving an odd difference may round either way.
+void ExpectRestoredAndCentred(HWND game) {
+    EXPECT_FALSE(::IsZoomed(game));
+    EXPECT_FALSE(::IsIconic(game));
+    const SIZE client = ClientSizeOf(game);
+    EXPECT_EQ(client.cx, kRestoredClient.cx);
+    EXPECT_EQ(client.cy, kRestoredClient.cy);
+    const RECT window = WindowRectOf(game);
+    const RECT work = WorkArea();
+    const LONG left = work.left + (work.right - work.left - kRestoredClient.cx) / 2;
+    const LONG top = work.top + (work.bottom - work.top - kRestoredClient.cy) / 2;
+    EXPECT_LE(std::labs(window.left - left), 1L) << Describe(window);
+    EXPECT_LE(std::labs(window.top - top), 1L) << Describe(window);
+}
+
+bool HasButton(HWND box, int id) { return ::GetDlgItem(box, id) != nullptr; }
+
+std::vector<HWND> TrayIcons() { return WindowsOfClassAnywhere(kTrayIconClass); }
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_iconsBefore = TrayIcons(); }
+
+    // Before the client starts: the client and what it starts inherit the
+    // stand-in's log.
+    void UseBrowserStandIn() {
+        m_standIn = std::make_unique<BrowserStandIn>();
+        ASSERT_TRUE(m_standIn->Failure().empty()) << m_standIn->Failure();
+    }
+
+    // Starts a copy with that trailer and waits for the maximised game
+    // window's first paint at its maximised size, and for its icon.
+    void StartGame(const std::string& trailer = TrailerWithService(kServiceAddress)) {
+        m_copy = m_copies.WithTrailer(trailer);
+        ASSERT_TRUE(m_copy.IsMade()) << m_copy.failure;
+        m_client = std::make_unique<ClientProcess>(m_copy.path);
+        ASSERT_TRUE(m_client->IsStarted()) << "CreateProcessW failed with " << m_client->StartError();
+        WaitUntil([&] {
+            m_hGame = GameWindow();
+            return (m_hGame != nullptr && ::IsZoomed(m_hGame)) || !m_client->IsRunning();
+        });
+        ASSERT_NE(m_hGame, nullptr) << "no game window";
+        ASSERT_TRUE(::IsZoomed(m_hGame)) << "the game window was not maximised";
+        ASSERT_TRUE(WaitForLayout()) << "the game window was never painted";
+        // A sent message returns only once the paint that laid the window
+        // out is over, so keys and clicks find the focus and the buttons.
+        ASSERT_TRUE(AnswersMessages(m_hGame));
+        ASSERT_TRUE(WaitUntil([&] {
+            m_hTrayIcon = NewTrayIcon();
+            return m_hTrayIcon != nullptr;
+        })) << "the game window's icon never appeared";
+    }
+
+    HWND GameWindow() const {
+        for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+            if (OwnerOf(window) == nullptr && TextOf(window) == kGameTitle) return window;
+        }
+        return nullptr;
+    }
+
+    HWND NewTrayIcon() const {
+        for (HWND icon : TrayIcons()) {
+            if (std::find(m_iconsBefore.begin(), m_iconsBefore.end(), icon) == m_iconsBefore.end()) return icon;
+        }
+        return nullptr;
+    }
+
+    bool WaitForLayout() const { return WaitUntil([&] { return IsLaidOutForItsSize(m_hGame); }); }
+
+    // Synchronous: when it returns, the click has had its effect.
+    void ClickMaxRestorePair() const {
+        ASSERT_TRUE(WaitForLayout());
+        ASSERT_TRUE(SendClick(m_hGame, TitleButton(m_hGame, kMaxRestorePairFromRight)))
+            << "the game window did not answer the click";
+    }
+
+    void PostServiceButtonClick() const { PostClick(m_hGame, TitleButton(m_hGame, kServiceButtonFromRight)); }
+
+    std::vector<std::wstring> Opened() const { return m_standIn->OpenedAddresses(); }
+
+    bool WaitForOpenedCount(std::size_t count, DWORD deadlineMs = kDefaultDeadlineMs) const {
+        return WaitUntil([&] { return Opened().size() >= count; }, deadlineMs);
+    }
+
+    // Right-clicks the icon and chooses the menu item at that position with
+    // the keyboard, as the menu's own loop reads it.
+    void ChooseTrayMenuItem(int position) const {
+        ASSERT_EQ(FindPopupMenu(m_client->Id()), nullptr) << "a menu was open already";
+        ::PostMessageW(m_hTrayIcon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+        ::PostMessageW(m_hTrayIcon, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+        HWND menu = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            menu = FindPopupMenu(m_client->Id());
+            return menu != nullptr;
+        })) << "the icon's right click showed no menu";
+        for (int step = 0; step <= position; ++step) PostKey(menu, VK_DOWN);
+        PostKey(menu, VK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return FindPopupMenu(m_client->Id()) == nullptr; })) << "the menu stayed open";
+    }
+
+    HWND WaitForBox() const { return WaitForFilledMessageBox(m_client->Id(), kBoxCaption, kDefaultDeadlineMs); }
+
+    // Declared first, so the client is gone before its stand-in browser and
+    // its copies.
+    ClientCopies m_copies{BuiltClientPath()};
+    std::unique_ptr<BrowserStandIn> m_standIn;
+    std::unique_ptr<ClientProcess> m_client;
+    ClientCopy m_copy;
+    HWND m_hGame = nullptr;
+    HWND m_hTrayIcon = nullptr;
+    std::vector<HWND> m_iconsBefore;
+};
+
+TEST_F(GameWindowTest, OpensMaximisedAndThePairRestoresItCentredThenMaximisesItAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    EXPECT_TRUE(CoversTheWorkArea(m_hGame)) << Describe(WindowRectOf(m_hGame));
+    EXPECT_TRUE(::IsWindowVisible(m_hGame));
+
+    // "restorebtn" is shown first.
+    ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
+    ExpectRestoredAndCentred(m_hGame);
+
+    // Now "maxbtn" lies in its place.
+    ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
+    EXPECT_TRUE(CoversTheWorkArea(m_hGame)) << Describe(WindowRectOf(m_hGame));
+
+    ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
+    ExpectRestoredAndCentred(m_hGame);
+}
+
+// The pair swaps only on its own clicks. After a double click on the caption
+// restored the window, "restorebtn" is still the one shown: its click
+// restores a window that is restored already, and only the click after it
+// (on "maxbtn" by then) maximises. Had the double click swapped the pair,
+// the first click would maximise and the second restore.
+TEST_F(GameWindowTest, CaptionDoubleClickRestoresTheMaximisedWindowWithoutSwappingThePair) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_EQ(HitTestAt(m_hGame, kTitleTextPoint), HTCAPTION);
+
+    PostNonClientDoubleClick(m_hGame, kTitleTextPoint, HTCAPTION);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsZoomed(m_hGame); })) << "the double click did not restore";
+    ExpectRestoredAndCentred(m_hGame);
+
+    ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
+    EXPECT_FALSE(::IsZoomed(m_hGame)) << "the pair's click maximised: the double click swapped the pair";
+    ExpectRestoredAndCentred(m_hGame);
+
+    ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
+    EXPECT_TRUE(CoversTheWorkArea(m_hGame)) << Describe(WindowRectOf(m_hGame));
+}
+
+// The other way round: restored by the pair ("maxbtn" shown), maximised by a
+// double click on the caption, the pair's next click maximises a maximised
+// window and only the one after it restores.
+TEST_F(GameWindowTest, CaptionDoubleClickMaximisesTheRestoredWindowWithoutSwappingThePair) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
+    ASSERT_FALSE(::IsZoomed(m_hGame));
+    ASSERT_TRUE(WaitForLayout());
+    ASSERT_EQ(HitTestAt(m_hGame, kTitleTextPoint), HTCAPTION);
+
+    PostNonClientDoubleClick(m_hGame, kTitleTextPoint, HTCAPTION);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsZoomed(m_hGame) != FALSE; })) << "the double click did not maximise";
+    EXPECT_TRUE(CoversTheWorkArea(m_hGame)) << Describe(WindowRectOf(m_hGame));
+
+    ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
+    EXPECT_TRUE(CoversTheWorkArea(m_hGame)) << "the pair's click restored: the double click swapped the pair";
+
+    ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
+    ExpectRestoredAndCentred(m_hGame);
+}
+
+TEST_F(GameWindowTest, MinimiseButtonSendsTheWindowToTheTaskbarWithoutHidingIt) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+
+    PostClick(m_hGame, TitleButton(m_hGame, kMinimiseButtonFromRight));
+
+    ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hGame) != FALSE; })) << "not minimised";
+    EXPECT_TRUE(::IsWindowVisible(m_hGame)) << "minimised windows stay visible";
+    EXPECT_TRUE(::IsWindow(m_hTrayIcon));
+}
+
+TEST_F(GameWindowTest, EnterRightAfterTheFirstPaintOpensTheServiceAddress) {
+    ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+
+    PostKey(m_hGame, VK_RETURN);
+
+    ASSERT_TRUE(WaitForOpenedCount(1)) << "Enter opened nothing";
+    EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
+    EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr);
+    EXPECT_TRUE(CoversTheWorkArea(m_hGame));
+}
+
+// Escape is queued before an Enter whose page shows that both keys were
+// handled: by then a close request or its confirmation would be there.
+TEST_F(GameWindowTest, EscapeDoesNothing) {
+    ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+
+    PostKey(m_hGame, VK_ESCAPE);
+    PostKey(m_hGame, VK_RETURN);
+
+    ASSERT_TRUE(WaitForOpenedCount(1)) << "the keys were not handled";
+    EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr) << "Escape asked to close";
+    EXPECT_TRUE(m_client->IsRunning());
+    EXPECT_TRUE(::IsWindowVisible(m_hGame));
+    EXPECT_TRUE(CoversTheWorkArea(m_hGame));
+    EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
+}
+
+TEST_F(GameWindowTest, EveryClickOnTheServiceButtonReadsTheTrailerAnew) {
+    ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+
+    PostServiceButtonClick();
+    ASSERT_TRUE(WaitForOpenedCount(1)) << "the service button opened nothing";
+    EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
+
+    ASSERT_TRUE(m_copies.Restamp(m_copy, TrailerWithService(kOtherServiceAddress)));
+    PostServiceButtonClick();
+    ASSERT_TRUE(WaitForOpenedCount(2)) << "the second click opened nothing";
+    EXPECT_EQ(Opened(), (std::vector<std::wstring>{Wide(kServiceAddress), Wide(kOtherServiceAddress)}));
+    EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr);
+}
+
+// A bar, but only one address: there is a login page and so a game window,
+// but no service address.
+TEST_F(GameWindowTest, ATrailerWithoutAServiceAddressOpensNothing) {
+    ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
+    ASSERT_NO_FATAL_FAILURE(StartGame(std::string(kLoginAddress) + "|"));
+
+    PostKey(m_hGame, VK_RETURN);
+    PostServiceButtonClick();
+    WaitForOpenedCount(1, kQuietMs);
+    EXPECT_TRUE(Opened().empty()) << "something was opened";
+    EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr) << "nothing should be reported";
+
+    // The same button opens the address as soon as the file holds one: the
+    // stand-in was listening all along.
+    ASSERT_TRUE(m_copies.Restamp(m_copy, TrailerWithService(kServiceAddress)));
+    PostServiceButtonClick();
+    ASSERT_TRUE(WaitForOpenedCount(1)) << "the service button opened nothing";
+    EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
+}
+
+enum class Unopenable { MovedAway, HeldOpenForWriting };
+
+struct UnopenableCase {
+    const char* name;
+    Unopenable how;
+};
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const UnopenableCase& c, std::ostream* out) { *out << c.name; }
+
+class UnopenableExecutableTest : public GameWindowTest, public ::testing::WithParamInterface<UnopenableCase> {
+protected:
+    void MakeUnopenable() {
+        if (GetParam().how == Unopenable::MovedAway) {
+            ASSERT_TRUE(m_copies.MoveAside(m_copy));
+            return;
+        }
+        m_writer.Reset(OpenForWriting());
+        if (m_writer.IsValid()) return;
+        // The system refuses to write a running image (a sharing violation,
+        // under Wine as on Windows). The client reads its trailer by path,
+        // so a fresh copy in the image's place, held open, stands for it.
+        ASSERT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        ASSERT_TRUE(m_copies.Restamp(m_copy, TrailerWithService(kServiceAddress)));
+        m_writer.Reset(OpenForWriting());
+        ASSERT_TRUE(m_writer.IsValid()) << "cannot hold the executable open for writing: " << ::GetLastError();
+    }
+
+    void MakeOpenable() {
+        if (GetParam().how == Unopenable::MovedAway) {
+            ASSERT_TRUE(m_copies.Restamp(m_copy, TrailerWithService(kServiceAddress)));
+        } else {
+            m_writer.Reset();
+        }
+    }
+
+    HANDLE OpenForWriting() const {
+        return ::CreateFileW(m_copy.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+
+    // Released before the client is ended and its copies deleted.
+    ScopedHandle m_writer;
+};
+
+TEST_P(UnopenableExecutableTest, IsReportedAtEveryClickAndOpensNothing) {
+    ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(MakeUnopenable());
+
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE("click " + std::to_string(click));
+        PostServiceButtonClick();
+        const HWND box = WaitForBox();
+        ASSERT_NE(box, nullptr) << "no report";
+        EXPECT_EQ(MessageBoxText(box), L"资源文件不存在，打开错误" + m_copy.path);
+        EXPECT_EQ(OwnerOf(box), nullptr) << "the report has no owner window";
+        EXPECT_TRUE(HasButton(box, IDOK));
+        EXPECT_FALSE(HasButton(box, IDCANCEL) || HasButton(box, IDYES) || HasButton(box, IDNO));
+        ASSERT_TRUE(PressMessageBoxButton(box, IDOK));
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box); }));
+    }
+
+    // Readable again, the file's address is opened, and it is the first
+    // address the stand-in ever saw: the reported clicks opened nothing.
+    ASSERT_NO_FATAL_FAILURE(MakeOpenable());
+    PostServiceButtonClick();
+    ASSERT_TRUE(WaitForOpenedCount(1)) << "the service button opened nothing";
+    EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
+    EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnopenableExecutableTest,
+                         ::testing::Values(UnopenableCase{"MovedAway", Unopenable::MovedAway},
+                                           UnopenableCase{"HeldOpenForWriting", Unopenable::HeldOpenForWriting}),
+                         [](const ::testing::TestParamInfo<UnopenableCase>& info) { return info.param.name; });
+
+enum class CloseRequest { AltF4, CloseButton, TrayMenuExit };
+
+struct CloseCase {
+    const char* name;
+    CloseRequest request;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class CloseRequestTest : public GameWindowTest, public ::testing::WithParamInterface<CloseCase> {
+protected:
+    void RequestClose() const {
+        switch (GetParam().request) {
+        case CloseRequest::AltF4:
+            PostSystemCommand(m_hGame, SC_CLOSE);
+            break;
+        case CloseRequest::CloseButton:
+            PostClick(m_hGame, TitleButton(m_hGame, kCloseButtonFromRight));
+            break;
+        case CloseRequest::TrayMenuExit:
+            // "退出游戏", the second item.
+            ChooseTrayMenuItem(1);
+            break;
+        }
+    }
+
+    HWND RequestCloseAndWaitForConfirmation() const {
+        RequestClose();
+        if (::testing::Test::HasFatalFailure()) return nullptr;
+        const HWND box = WaitForBox();
+        if (box == nullptr) return nullptr;
+        EXPECT_EQ(MessageBoxText(box), L"正在游戏是否退出？");
+        EXPECT_EQ(OwnerOf(box), m_hGame);
+        EXPECT_TRUE(HasButton(box, IDYES) && HasButton(box, IDNO));
+        EXPECT_FALSE(HasButton(box, IDOK) || HasButton(box, IDCANCEL));
+        return box;
+    }
+};
+
+TEST_P(CloseRequestTest, AsksFirstNoKeepsTheGameAndYesEndsTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_EQ(TrayIcons().size(), m_iconsBefore.size() + 1) << "one icon while the game window exists";
+
+    HWND box = RequestCloseAndWaitForConfirmation();
+    ASSERT_NE(box, nullptr) << "no confirmation";
+    ASSERT_TRUE(PressMessageBoxButton(box, IDNO));
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box); }));
+    EXPECT_TRUE(AnswersMessages(m_hGame));
+    EXPECT_TRUE(::IsWindowVisible(m_hGame));
+    EXPECT_TRUE(CoversTheWorkArea(m_hGame));
+    EXPECT_TRUE(::IsWindow(m_hTrayIcon)) << "No took the icon away";
+    EXPECT_TRUE(m_client->IsRunning());
+
+    // The same request again: the window that said no is still the one asked.
+    box = RequestCloseAndWaitForConfirmation();
+    ASSERT_NE(box, nullptr) << "no confirmation the second time";
+    ASSERT_TRUE(PressMessageBoxButton(box, IDYES));
+
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "Yes did not end the program";
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return TrayIcons().size() == m_iconsBefore.size(); })) << "the icon outlived the program";
+    EXPECT_FALSE(::IsWindow(m_hTrayIcon));
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, CloseRequestTest,
+                         ::testing::Values(CloseCase{"AltF4", CloseRequest::AltF4},
+                                           CloseCase{"CloseButton", CloseRequest::CloseButton},
+                                           CloseCase{"TrayMenuExit", CloseRequest::TrayMenuExit}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+enum class ShowRequest { TrayMenuShow, IconLeftClick, IconDoubleClick };
+
+struct ShowCase {
+    const char* name;
+    ShowRequest request;
+};
+
+void PrintTo(const ShowCase& c, std::ostream* out) { *out << c.name; }
+
+class ShowRequestTest : public GameWindowTest, public ::testing::WithParamInterface<ShowCase> {
+protected:
+    void RequestShow() const {
+        switch (GetParam().request) {
+        case ShowRequest::TrayMenuShow:
+            // "显示游戏界面", the first item.
+            ChooseTrayMenuItem(0);
+            break;
+        case ShowRequest::IconLeftClick:
+            ::PostMessageW(m_hTrayIcon, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+            ::PostMessageW(m_hTrayIcon, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            break;
+        case ShowRequest::IconDoubleClick:
+            ::PostMessageW(m_hTrayIcon, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+            ::PostMessageW(m_hTrayIcon, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            break;
+        }
+    }
+};
+
+// Nothing in the program hides the game window; the case hides it from
+// outside to see the request show it, then sees a minimised window stay
+// minimised. The exit confirmation asked for afterwards comes through the
+// same queue, so the request before it has been handled when it shows.
+TEST_P(ShowRequestTest, ShowsAHiddenWindowAndLeavesAMinimisedOneMinimised) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ::ShowWindow(m_hGame, SW_HIDE);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(m_hGame); }));
+
+    ASSERT_NO_FATAL_FAILURE(RequestShow());
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(m_hGame) != FALSE; })) << "the hidden window stayed hidden";
+    EXPECT_TRUE(::IsZoomed(m_hGame));
+
+    PostSystemCommand(m_hGame, SC_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hGame) != FALSE; }));
+    ASSERT_NO_FATAL_FAILURE(RequestShow());
+    ASSERT_NO_FATAL_FAILURE(ChooseTrayMenuItem(1));
+    const HWND box = WaitForBox();
+    ASSERT_NE(box, nullptr) << "no exit confirmation";
+    EXPECT_TRUE(::IsIconic(m_hGame)) << "the minimised window was restored";
+    EXPECT_TRUE(::IsWindowVisible(m_hGame));
+    ASSERT_TRUE(PressMessageBoxButton(box, IDNO));
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box); }));
+    EXPECT_TRUE(::IsIconic(m_hGame));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, ShowRequestTest,
+                         ::testing::Values(ShowCase{"TrayMenuShow", ShowRequest::TrayMenuShow},
+                                           ShowCase{"IconLeftClick", ShowRequest::IconLeftClick},
+                                           ShowCase{"IconDoubleClick", ShowRequest::IconDoubleClick}),
+                         [](const ::testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace e2e
