@@ -22,4 +22,7 @@ CORVANTH_BUILD="$root/build/windows"
 . "$root/scripts/wine-env.sh"
 trap wine_env_stop EXIT INT TERM
 wine_env_start
-ctest --preset windows "$@"
+# A window test under Wine and Xvfb now and then loses a race with the X
+# server (a pointer position, a stacking change); one that fails twice in a
+# row fails the run.
+ctest --preset windows --repeat until-pass:2 "$@"

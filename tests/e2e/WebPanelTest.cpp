@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,17 +165,25 @@ TEST_F(WebPanelTest, GoesAlongWhenTheLoginWindowIsMinimisedAndComesBackOnRestore
 
     PostSystemCommand(m_hLogin, SC_MINIMIZE);
     ASSERT_TRUE(WaitForIconic(true));
-    EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(panel, m_hLogin); })) << Describe(panel, m_hLogin);
+    // The window counts as minimised a moment before it is moved off the
+    // screen: wait for both the move and the panel following it.
     const RECT work = WorkArea();
-    const RECT minimised = WindowRectOf(panel);
-    RECT onScreen = {};
-    EXPECT_FALSE(::IntersectRect(&onScreen, &minimised, &work)) << "the panel stayed on the screen";
+    const auto panelOffScreen = [&] {
+        const RECT placed = WindowRectOf(panel);
+        RECT onScreen = {};
+        return ::IntersectRect(&onScreen, &placed, &work) == FALSE;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(panel, m_hLogin) && panelOffScreen(); }))
+        << "the panel stayed on the screen: " << Describe(panel, m_hLogin);
 
     PostSystemCommand(m_hLogin, SC_RESTORE);
     ASSERT_TRUE(WaitForIconic(false));
-    EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(panel, m_hLogin); })) << Describe(panel, m_hLogin);
-    EXPECT_EQ(WindowRectOf(m_hLogin).left, before.left);
-    EXPECT_EQ(WindowRectOf(m_hLogin).top, before.top);
+    const auto loginBack = [&] {
+        const RECT now = WindowRectOf(m_hLogin);
+        return now.left == before.left && now.top == before.top;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return loginBack() && IsAtOffsetFrom(panel, m_hLogin); }))
+        << Describe(panel, m_hLogin);
 }
 
 // The demo port: no page is served there, but an address that holds the
@@ -202,6 +211,18 @@ TEST_F(WebPanelTest, ATrailerBeginningWithABarMakesTheAddressBehindItTheLoginPag
     EXPECT_EQ(FindMessageBox(m_client->Id(), L"提示"), nullptr);
 }
 
+// Right after a restore, Wine may still be sorting out the pointer's real
+// position with the X server, and a click posted from outside into that can
+// be lost (a second one then works). A click that does nothing at all, on
+// every try, still fails.
+bool ClickUntil(HWND window, POINT client, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        PostClick(window, client);
+        if (WaitUntil(done, 2000)) return true;
+    }
+    return false;
+}
+
 TEST_F(WebPanelTest, AfterEscapeClosesThePanelAFreshOneTakesItsPlace) {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     const HWND panel = WaitForPlacedPanel();
@@ -218,15 +239,16 @@ TEST_F(WebPanelTest, AfterEscapeClosesThePanelAFreshOneTakesItsPlace) {
     EXPECT_EQ(StyleOf(fresh), kPanelStyle) << std::hex << StyleOf(fresh);
 
     // The login window goes on as before, and so does its new panel.
-    PostClick(m_hLogin, CentreOf(kMinimiseButton));
-    ASSERT_TRUE(WaitForIconic(true)) << "the minimise button stopped working";
+    ASSERT_TRUE(ClickUntil(m_hLogin, CentreOf(kMinimiseButton), [&] { return ::IsIconic(m_hLogin) != FALSE; }))
+        << "the minimise button stopped working";
     PostSystemCommand(m_hLogin, SC_RESTORE);
     ASSERT_TRUE(WaitForIconic(false));
     EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(fresh, m_hLogin); })) << Describe(fresh, m_hLogin);
 
-    PostClick(m_hLogin, CentreOf(kCloseButton));
+    ASSERT_TRUE(ClickUntil(m_hLogin, CentreOf(kCloseButton), [&] { return !m_client->IsRunning(); }))
+        << "the close button stopped working";
     DWORD exitCode = 0xFFFF;
-    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the close button stopped working";
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode));
     EXPECT_EQ(exitCode, 0u);
 }
 

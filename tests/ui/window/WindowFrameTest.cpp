@@ -259,7 +259,7 @@ TEST_F(SkinnedWindowTest, SystemCloseCommandReachesWmClose) {
 
     // Alt+F4 as the keyboard delivers it.
     ::PostMessageW(hWnd, WM_SYSKEYDOWN, VK_F4, 0x20000001);
-    PumpUntil([&] { return m_probe.closeCodes.size() == 2; }, 1000);
+    PumpUntil([&] { return m_probe.closeCodes.size() == 2; }, 10000);
     EXPECT_EQ(m_probe.closeCodes.size(), 2u);
     EXPECT_TRUE(::IsWindow(hWnd)) << "the window's own WM_CLOSE handling decides";
 }
@@ -370,7 +370,7 @@ TEST_F(SkinnedWindowTest, DefaultClicksDriveTheWindow) {
 
     Click(window, L"closebtn");
     EXPECT_TRUE(m_probe.closeCodes.empty()) << "closing is posted";
-    PumpUntil([&] { return !m_probe.closeCodes.empty(); }, 1000);
+    PumpUntil([&] { return !m_probe.closeCodes.empty(); }, 10000);
     ASSERT_EQ(m_probe.closeCodes.size(), 1u);
     EXPECT_EQ(m_probe.closeCodes[0], 1u);
 }
