@@ -36,7 +36,7 @@ struct BoxSearch {
     HWND found;
 };
 
-BOOL CALLBACK FindDuilibBox(HWND hWnd, LPARAM lParam) {
+BOOL CALLBACK FindLayoutFailureBox(HWND hWnd, LPARAM lParam) {
     BoxSearch* search = reinterpret_cast<BoxSearch*>(lParam);
     DWORD processId = 0;
     ::GetWindowThreadProcessId(hWnd, &processId);
@@ -88,7 +88,7 @@ ChildOutcome RunChildScenario(const wchar_t* scenario, DWORD timeoutMs = 20000) 
             return outcome;
         }
         BoxSearch search = {info.dwProcessId, nullptr};
-        ::EnumWindows(FindDuilibBox, reinterpret_cast<LPARAM>(&search));
+        ::EnumWindows(FindLayoutFailureBox, reinterpret_cast<LPARAM>(&search));
         if (search.found == nullptr || outcome.boxSeen) continue;
         outcome.boxSeen = true;
         wchar_t text[128] = {};
