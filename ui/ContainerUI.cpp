@@ -68,13 +68,7 @@ void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
 }
 
 CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags) {
-    if (Proc == nullptr) return nullptr;
-    if ((uFlags & UIFIND_VISIBLE) != 0 && !IsVisible()) return nullptr;
-    if ((uFlags & UIFIND_ENABLED) != 0 && !IsEnabled()) return nullptr;
-    if ((uFlags & UIFIND_HITTEST) != 0 &&
-        (pData == nullptr || !::PtInRect(&m_rcItem, *static_cast<const POINT*>(pData)))) {
-        return nullptr;
-    }
+    if (Proc == nullptr || !PassesFindFilter(pData, uFlags)) return nullptr;
     if ((uFlags & UIFIND_ME_FIRST) != 0) {
         CControlUI* found = Proc(this, pData);
         if (found != nullptr) return found;

@@ -187,14 +187,18 @@ bool CControlUI::DrawImage(HDC hDC, const CDuiString& description) {
     return CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, m_rcPaint, description);
 }
 
-CControlUI* CControlUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags) {
-    if (Proc == nullptr) return nullptr;
-    if ((uFlags & UIFIND_VISIBLE) != 0 && !IsVisible()) return nullptr;
-    if ((uFlags & UIFIND_ENABLED) != 0 && !IsEnabled()) return nullptr;
+bool CControlUI::PassesFindFilter(LPVOID pData, UINT uFlags) const {
+    if ((uFlags & UIFIND_VISIBLE) != 0 && !IsVisible()) return false;
+    if ((uFlags & UIFIND_ENABLED) != 0 && !IsEnabled()) return false;
     if ((uFlags & UIFIND_HITTEST) != 0 &&
         (pData == nullptr || !::PtInRect(&m_rcItem, *static_cast<const POINT*>(pData)))) {
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+CControlUI* CControlUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags) {
+    if (Proc == nullptr || !PassesFindFilter(pData, uFlags)) return nullptr;
     return Proc(this, pData);
 }
 

@@ -95,6 +95,10 @@ public:
     void Invalidate();
 
 protected:
+    // Whether FindControl's flags (visible, enabled, under the point) let
+    // this control be considered at all.
+    bool PassesFindFilter(LPVOID pData, UINT uFlags) const;
+
     // Draws an image description ("file='a.png' source='0,0,27,27'" or a
     // bare file name) over the control's rectangle; false if not drawn.
     bool DrawImage(HDC hDC, const CDuiString& description);

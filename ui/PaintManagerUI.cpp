@@ -239,8 +239,9 @@ bool CPaintManagerUI::TranslateAccelerator(MSG* pMsg) {
     return false;
 }
 
-bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
-    const std::vector<IMessageFilterUI*> filters = m_aPreMessageFilters;
+// Over a copy: a filter may add or remove filters while it runs.
+bool CPaintManagerUI::RunFilters(std::vector<IMessageFilterUI*> filters, UINT uMsg, WPARAM wParam, LPARAM lParam,
+                                 LRESULT& lRes) {
     for (IMessageFilterUI* filter : filters) {
         bool handled = false;
         const LRESULT result = filter->MessageHandler(uMsg, wParam, lParam, handled);
@@ -249,6 +250,11 @@ bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam,
             return true;
         }
     }
+    return false;
+}
+
+bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
+    if (RunFilters(m_aPreMessageFilters, uMsg, wParam, lParam, lRes)) return true;
     // Key messages of a child window (the browser's) arrive while that child
     // has the focus; Tab there belongs to the page.
     if (uMsg == WM_KEYDOWN && wParam == VK_TAB && ::GetFocus() == m_hWndPaint) {
@@ -261,15 +267,7 @@ bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam,
 
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
     if (m_hWndPaint == nullptr) return false;
-    const std::vector<IMessageFilterUI*> filters = m_aMessageFilters;
-    for (IMessageFilterUI* filter : filters) {
-        bool handled = false;
-        const LRESULT result = filter->MessageHandler(uMsg, wParam, lParam, handled);
-        if (handled) {
-            lRes = result;
-            return true;
-        }
-    }
+    if (RunFilters(m_aMessageFilters, uMsg, wParam, lParam, lRes)) return true;
     const POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (uMsg) {
     case WM_PAINT:

@@ -132,6 +132,8 @@ private:
     struct FontEntry;
     struct ImageEntry;
 
+    static bool RunFilters(std::vector<IMessageFilterUI*> filters, UINT uMsg, WPARAM wParam, LPARAM lParam,
+                           LRESULT& lRes);
     void LayoutIfNeeded();
     void PaintLayered();
     void PaintDoubleBuffered(HDC hDC, const RECT& rcPaint);
