@@ -23,10 +23,12 @@ CControlUI* CContainerUI::GetItemAt(int index) const {
 
 bool CContainerUI::Add(CControlUI* pControl) {
     if (pControl == nullptr) return false;
+    // Each control gets its manager once: now, if this container is already
+    // attached, or else when its tree is, so building n controls costs O(n).
     if (m_pManager != nullptr) {
         m_pManager->InitControls(pControl, this);
     } else {
-        pControl->SetManager(nullptr, this, false);
+        pControl->SetParent(this);
     }
     m_items.push_back(pControl);
     NeedUpdate();

@@ -37,7 +37,11 @@ public:
 
     CPaintManagerUI* GetManager() const { return m_pManager; }
     CControlUI* GetParent() const { return m_pParent; }
+    // Sets the manager of this control and, for a container, of its whole
+    // subtree; done once, when the tree is attached to a window.
     virtual void SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit = true);
+    // Only the parent link, for a control added to a detached container.
+    void SetParent(CControlUI* pParent) { m_pParent = pParent; }
 
     // Geometry. The position is in the window's client coordinates.
     const RECT& GetPos() const { return m_rcItem; }

@@ -6,6 +6,7 @@
 #include "ui/ButtonUI.h"
 #include "ui/ContainerUI.h"
 #include "ui/LabelUI.h"
+#include "ui/LayoutDocumentLimits.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/SkinPackage.h"
 #include "ui/WebBrowserUI.h"
@@ -74,7 +75,8 @@ CControlUI* CDialogBuilder::Create(const wchar_t* xml, const wchar_t* type, IDia
 
 CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager) {
     m_pCallback = pCallback;
-    if (!m_xml.IsValid()) return nullptr;
+    // Too deep a document is refused before anything is applied or built.
+    if (!IsAcceptableLayoutDepth(m_xml)) return nullptr;
     CMarkupNode root = m_xml.GetRoot();
     if (!root.IsValid()) return nullptr;
 

@@ -4,11 +4,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/ButtonUI.h"
 #include "ui/ContainerUI.h"
 #include "ui/DialogBuilder.h"
 #include "ui/LabelUI.h"
+#include "ui/LayoutDocumentLimits.h"
+#include "ui/NestedLayoutDocument.h"
 #include "ui/SkinPackage.h"
 #include "ui/layout/LayoutTestWindow.h"
 
@@ -200,6 +203,93 @@ TEST(LayoutBuilderWindowTest, CallbackCreatesOnlyUnknownElements) {
     EXPECT_NE(nullptr, window.Find(L"b"));
 }
 
+// A container that counts every manager given to it.
+class CountingContainer : public CContainerUI {
+public:
+    explicit CountingContainer(int* assignments) : m_assignments(assignments) {}
+    void SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) override {
+        ++*m_assignments;
+        CContainerUI::SetManager(pManager, pParent, bInit);
+    }
+
+private:
+    int* m_assignments;
+};
+
+class CountingCallback : public IDialogBuilderCallback {
+public:
+    CControlUI* CreateControl(const wchar_t* pstrClass) override {
+        (void)pstrClass;
+        ++created;
+        return new CountingContainer(&assignments);
+    }
+    int created = 0;
+    int assignments = 0;
+};
+
+// Every control of the tree under `container` has this manager and its
+// container as parent; checked without recursion.
+void ExpectAttached(CContainerUI* root, CPaintManagerUI* manager) {
+    std::vector<CContainerUI*> pending{root};
+    while (!pending.empty()) {
+        CContainerUI* container = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < container->GetCount(); ++i) {
+            CControlUI* item = container->GetItemAt(i);
+            ASSERT_EQ(manager, item->GetManager());
+            ASSERT_EQ(container, item->GetParent());
+            CContainerUI* inner = static_cast<CContainerUI*>(item->GetInterface(L"Container"));
+            if (inner != nullptr) pending.push_back(inner);
+        }
+    }
+}
+
+TEST(LayoutBuilderWindowTest, EachControlGetsItsManagerOnceWhenTheTreeIsAttached) {
+    // A chain as deep as a document may be, with a leaf beside each link:
+    // walking the subtree again at each Add would cost thousands of times.
+    std::string open;
+    std::string close;
+    // Links at levels 2 to the limit - 1, the last leaf at the limit.
+    for (int level = 2; level < kMaxLayoutDocumentDepth; ++level) {
+        open += "<Link><Leaf/>";
+        close += "</Link>";
+    }
+    LayoutTestWindow window;
+    ASSERT_TRUE(window.Create(0, 0, 100, 100));
+    CountingCallback callback;
+    ASSERT_TRUE(window.Build("<Window>" + open + close + "</Window>", &callback));
+    EXPECT_EQ(2 * (kMaxLayoutDocumentDepth - 2), callback.created);
+    EXPECT_EQ(callback.created, callback.assignments);
+    CControlUI* root = window.Manager().GetRoot();
+    ASSERT_NE(nullptr, root);
+    EXPECT_EQ(&window.Manager(), root->GetManager());
+    ExpectAttached(static_cast<CContainerUI*>(root->GetInterface(L"Container")), &window.Manager());
+
+    // A subtree added to the attached tree is attached, and registered, at once.
+    callback.assignments = 0;
+    CountingContainer* added = new CountingContainer(&callback.assignments);
+    CountingContainer* inner = new CountingContainer(&callback.assignments);
+    inner->SetName(L"inner");
+    ASSERT_TRUE(added->Add(inner));
+    EXPECT_EQ(0, callback.assignments) << "a detached container hands out no manager";
+    EXPECT_EQ(added, inner->GetParent());
+    ASSERT_TRUE(static_cast<CContainerUI*>(root->GetInterface(L"Container"))->Add(added));
+    EXPECT_EQ(2, callback.assignments);
+    EXPECT_EQ(&window.Manager(), inner->GetManager());
+    EXPECT_EQ(inner, window.Find(L"inner"));
+}
+
+TEST(LayoutBuilderWindowTest, DocumentAtTheDepthLimitBuildsLaysOutAndPaints) {
+    LayoutTestWindow window;
+    ASSERT_TRUE(window.Create(0, 0, 120, 80));
+    ASSERT_TRUE(window.Build(NestedLayoutDocument(kMaxLayoutDocumentDepth)));
+    window.Render(0);
+    ExpectRect(window, L"deepest", {0, 0, 120, 80});
+}
+
+// One level past the limit: refused before anything is built.
+const std::string kOneLevelTooDeep = NestedLayoutDocument(kMaxLayoutDocumentDepth + 1);
+
 struct NoRootCase {
     const char* label;
     const char* document;
@@ -224,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NoRootCase{"Empty", ""},
                       NoRootCase{"OnlyFonts", R"(<Window><Font name="Arial"/></Window>)"},
                       NoRootCase{"OnlyUnknownElements", R"(<Window><Panel><Button/></Panel></Window>)"},
-                      NoRootCase{"NotXml", "\xEF\xBB\xBFjust text"}),
+                      NoRootCase{"NotXml", "\xEF\xBB\xBFjust text"},
+                      NoRootCase{"DeeperThanTheLimit", kOneLevelTooDeep.c_str()}),
     [](const ::testing::TestParamInfo<NoRootCase>& info) { return std::string(info.param.label); });
 
 TEST(LayoutBuilderPackageTest, MissingDocumentGivesNoRoot) {

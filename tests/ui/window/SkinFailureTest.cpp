@@ -8,7 +8,11 @@
 
 #include "SkinTestWindow.h"
 #include "WindowTestSupport.h"
+#include "ui/ContainerUI.h"
+#include "ui/LayoutDocumentLimits.h"
+#include "ui/NestedLayoutDocument.h"
 #include "ui/ScopedHandle.h"
+#include "ui/ZipFixtureWriter.h"
 
 namespace {
 
@@ -122,7 +126,74 @@ TEST_F(SkinFailureTest, PackageMissingGivesAWindowWithoutControls) {
     EXPECT_EQ(outcome.exitCode, 0u) << "the child's checks failed (1) or it did not finish";
 }
 
+TEST_F(SkinFailureTest, LayoutNestedPastTheDepthLimitShowsTheBoxAndExitsWithOne) {
+    // One level too deep, and the depth that used to overflow the stack.
+    for (const wchar_t* scenario : {L"LayoutOneLevelPastTheDepthLimit", L"LayoutOfTwentyEightThousandLevels"}) {
+        const ChildOutcome outcome = RunChildScenario(scenario);
+        EXPECT_TRUE(outcome.boxSeen) << "no \"Duilib\" box from " << testing::PrintToString(scenario);
+        EXPECT_EQ(outcome.boxText, L"加载资源文件失败");
+        EXPECT_EQ(outcome.exitCode, 1u);
+    }
+}
+
+TEST_F(SkinFailureTest, LayoutNestedToTheDepthLimitLoads) {
+    const ChildOutcome outcome = RunChildScenario(L"LayoutAtTheDepthLimit");
+    EXPECT_FALSE(outcome.boxSeen);
+    EXPECT_EQ(outcome.exitCode, 0u) << "the child's checks failed (1) or it did not finish";
+}
+
 // ---- The child scenarios: run only by the tests above, in a child. ----
+
+const wchar_t kNestedLayout[] = L"nested.xml";
+
+// Opens a package of one layout document, made in memory, before the
+// window's own package could be: the window finds an archive open.
+void UsePackageOfNestedLayout(int depth) {
+    static ZipFixture package;  // a package must outlive every window
+    package = BuildZipFixture({{"nested.xml", NestedLayoutDocument(depth)}});
+    CPaintManagerUI::SetResourceZip(package.bytes.data(), static_cast<unsigned int>(package.bytes.size()));
+}
+
+void OpenNestedLayoutAndReturn(int depth) {
+    window_test::UseOwnModuleForSkin();
+    UsePackageOfNestedLayout(depth);
+    WindowProbe probe;
+    SkinTestOptions options;
+    options.layout = kNestedLayout;
+    SkinTestWindow::Open(&probe, options);
+    ::ExitProcess(kScenarioReturned);
+}
+
+TEST(DISABLED_ChildScenario, LayoutOneLevelPastTheDepthLimit) { OpenNestedLayoutAndReturn(kMaxLayoutDocumentDepth + 1); }
+
+TEST(DISABLED_ChildScenario, LayoutOfTwentyEightThousandLevels) { OpenNestedLayoutAndReturn(28000); }
+
+TEST(DISABLED_ChildScenario, LayoutAtTheDepthLimit) {
+    window_test::UseOwnModuleForSkin();
+    UsePackageOfNestedLayout(kMaxLayoutDocumentDepth);
+    WindowProbe probe;
+    SkinTestOptions options;
+    options.layout = kNestedLayout;
+    SkinTestWindow* window = SkinTestWindow::Open(&probe, options, WS_POPUP);
+    ASSERT_NE(window, nullptr);
+    const HWND hWnd = window->GetHWND();
+    WindowGuard guard(hWnd);
+    EXPECT_TRUE(probe.initWindowRan);
+
+    // Laid out and painted all the way down, at the first paint.
+    ::SetWindowPos(hWnd, nullptr, 0, 0, 160, 90, SWP_NOZORDER | SWP_SHOWWINDOW);
+    ::UpdateWindow(hWnd);
+    CControlUI* deepest = window->GetPaintManager().FindControl(L"deepest");
+    ASSERT_NE(deepest, nullptr);
+    const RECT rc = deepest->GetPos();
+    EXPECT_EQ(rc.left, 0);
+    EXPECT_EQ(rc.top, 0);
+    EXPECT_EQ(rc.right, 160);
+    EXPECT_EQ(rc.bottom, 90);
+
+    ::PostMessageW(hWnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return probe.deleted; }));
+}
 
 TEST(DISABLED_ChildScenario, LayoutMissingFromThePackage) {
     window_test::UseOwnModuleForSkin();
