@@ -38,11 +38,7 @@ const wchar_t* ReadInteger(const wchar_t* text, int& value) {
     for (; IsDigit(*p); ++p) {
         if (magnitude <= limit) magnitude = magnitude * 10 + (*p - L'0');
     }
-    if (negative) {
-        value = magnitude >= limit ? INT_MIN : static_cast<int>(-magnitude);
-    } else {
-        value = magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
-    }
+    value = SaturateToInt(negative ? -magnitude : magnitude);
     return p;
 }
 
@@ -82,6 +78,12 @@ const wchar_t* ReadImagePair(const wchar_t* p, std::wstring& key, std::wstring& 
 }
 
 }  // namespace
+
+int SaturateToInt(long long value) {
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
 
 int ParseInteger(const wchar_t* text) {
     int value = 0;

@@ -19,6 +19,11 @@ inline bool operator==(const IntRect& a, const IntRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Arithmetic on values read from documents is done in 64 bits, where a sum
+// or difference of a few int values cannot overflow, and brought back into
+// int range by this: a value beyond it becomes the nearer end.
+int SaturateToInt(long long value);
+
 // A single signed decimal number: leading blanks and a sign are allowed,
 // reading stops at the first non-digit, no digits read as 0. Values beyond
 // the int range are clamped. A null text reads as 0.

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "ui/GdiHandles.h"
+#include "ui/LayoutArithmetic.h"
 #include "ui/PaintManagerUI.h"
 
 CContainerUI::~CContainerUI() {
@@ -93,22 +94,7 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT u
 
 void CContainerUI::SetFloatPos(CControlUI* pControl, const RECT& rcParent) {
     const SIZE xy = pControl->GetFixedXY();
-    const int width = pControl->GetFixedWidth();
-    const int height = pControl->GetFixedHeight();
-    RECT rc;
-    if (xy.cx >= 0) {
-        rc.left = rcParent.left + xy.cx;
-        rc.right = rc.left + width;
-    } else {
-        rc.right = rcParent.right + xy.cx;
-        rc.left = rc.right - width;
-    }
-    if (xy.cy >= 0) {
-        rc.top = rcParent.top + xy.cy;
-        rc.bottom = rc.top + height;
-    } else {
-        rc.bottom = rcParent.bottom + xy.cy;
-        rc.top = rc.bottom - height;
-    }
-    pControl->SetPos(rc);
+    const IntRect parent{rcParent.left, rcParent.top, rcParent.right, rcParent.bottom};
+    const IntRect placed = FloatingRect(parent, xy.cx, xy.cy, pControl->GetFixedWidth(), pControl->GetFixedHeight());
+    pControl->SetPos(RECT{placed.left, placed.top, placed.right, placed.bottom});
 }

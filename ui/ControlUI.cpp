@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "ui/AttributeValues.h"
+#include "ui/LayoutArithmetic.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/RenderEngine.h"
 
@@ -128,12 +129,10 @@ void CControlUI::SetAttribute(const wchar_t* pstrName, const wchar_t* pstrValue)
     } else if (SameName(pstrName, L"pos")) {
         IntRect pos;
         if (!ParseIntegerRect(pstrValue, pos)) return;
-        // A negative edge anchors the control to the parent's far side, by
-        // the distance the other edge gives.
-        SIZE xy = {pos.left >= 0 ? pos.left : pos.right, pos.top >= 0 ? pos.top : pos.bottom};
-        SetFixedXY(xy);
-        SetFixedWidth(pos.right - pos.left);
-        SetFixedHeight(pos.bottom - pos.top);
+        const FixedPlacement placement = PlacementFromPos(pos);
+        SetFixedXY(SIZE{placement.x, placement.y});
+        SetFixedWidth(placement.width);
+        SetFixedHeight(placement.height);
     } else if (SameName(pstrName, L"width")) {
         SetFixedWidth(ParseInteger(pstrValue));
     } else if (SameName(pstrName, L"height")) {

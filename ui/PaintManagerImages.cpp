@@ -1,6 +1,7 @@
 // A window's font table and picture table.
 #include <cwchar>
 
+#include "ui/AttributeValues.h"
 #include "ui/PaintManagerEntries.h"
 
 namespace {
@@ -18,7 +19,7 @@ HFONT CPaintManagerUI::AddFont(const wchar_t* pStrFontName, int nSize, bool bBol
     std::wcsncpy(lf.lfFaceName, pStrFontName != nullptr ? pStrFontName : L"", kMaxFaceLength);
     lf.lfFaceName[kMaxFaceLength] = L'\0';
     lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfHeight = -nSize;
+    lf.lfHeight = SaturateToInt(-static_cast<long long>(nSize));  // a character height of nSize pixels
     if (bBold) lf.lfWeight += FW_BOLD;
     if (bUnderline) lf.lfUnderline = TRUE;
     if (bItalic) lf.lfItalic = TRUE;

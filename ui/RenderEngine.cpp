@@ -5,6 +5,7 @@
 
 #include "ui/AttributeValues.h"
 #include "ui/GdiHandles.h"
+#include "ui/LayoutArithmetic.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/PictureConvert.h"
 #include "ui/SkinPackage.h"
@@ -16,8 +17,8 @@ struct Piece {
     RECT source;
 };
 
-int Width(const RECT& rc) { return rc.right - rc.left; }
-int Height(const RECT& rc) { return rc.bottom - rc.top; }
+int Width(const RECT& rc) { return SpanSize(rc.left, rc.right); }
+int Height(const RECT& rc) { return SpanSize(rc.top, rc.bottom); }
 
 RECT MakeRect(int left, int top, int right, int bottom) {
     RECT rc = {left, top, right, bottom};
@@ -27,10 +28,11 @@ RECT MakeRect(int left, int top, int right, int bottom) {
 // The nine parts of a nine-grid: corners keep their size, edges stretch
 // along their edge, the centre both ways.
 std::vector<Piece> NineGrid(const RECT& d, const RECT& s, const RECT& c) {
-    const int dx[4] = {d.left, d.left + c.left, d.right - c.right, d.right};
-    const int dy[4] = {d.top, d.top + c.top, d.bottom - c.bottom, d.bottom};
-    const int sx[4] = {s.left, s.left + c.left, s.right - c.right, s.right};
-    const int sy[4] = {s.top, s.top + c.top, s.bottom - c.bottom, s.bottom};
+    // Corner widths come from the document as they are, so these saturate.
+    const int dx[4] = {d.left, SpanEnd(d.left, c.left), SpanStart(d.right, c.right), d.right};
+    const int dy[4] = {d.top, SpanEnd(d.top, c.top), SpanStart(d.bottom, c.bottom), d.bottom};
+    const int sx[4] = {s.left, SpanEnd(s.left, c.left), SpanStart(s.right, c.right), s.right};
+    const int sy[4] = {s.top, SpanEnd(s.top, c.top), SpanStart(s.bottom, c.bottom), s.bottom};
     std::vector<Piece> pieces;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {

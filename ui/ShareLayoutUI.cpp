@@ -5,20 +5,9 @@
 #include <vector>
 
 #include "ui/ContainerUI.h"
+#include "ui/LayoutArithmetic.h"
 
 namespace {
-
-int Limit(int value, int minimum, int maximum) {
-    if (value < minimum) value = minimum;
-    if (value > maximum) value = maximum;
-    return value;
-}
-
-struct FlowItem {
-    CControlUI* control;
-    bool flexible;
-    int mainSize;  // the limited size of a fixed child
-};
 
 // Sizes along and across the main axis, so that one routine serves both.
 struct Axis {
@@ -31,19 +20,20 @@ struct Axis {
     int CrossMin(const CControlUI* c) const { return vertical ? c->GetMinWidth() : c->GetMinHeight(); }
     int CrossMax(const CControlUI* c) const { return vertical ? c->GetMaxWidth() : c->GetMaxHeight(); }
     int CrossFixed(const CControlUI* c) const { return vertical ? c->GetFixedWidth() : c->GetFixedHeight(); }
+    int MainStart(const RECT& area) const { return vertical ? area.top : area.left; }
 
-    RECT Place(const RECT& area, int mainStart, int mainSize, int crossSize) const {
+    RECT Place(const RECT& area, const ShareSpan& main, int crossSize) const {
         RECT rc;
         if (vertical) {
             rc.left = area.left;
-            rc.right = area.left + crossSize;
-            rc.top = mainStart;
-            rc.bottom = mainStart + mainSize;
+            rc.right = SpanEnd(area.left, crossSize);
+            rc.top = main.start;
+            rc.bottom = SpanEnd(main.start, main.size);
         } else {
             rc.top = area.top;
-            rc.bottom = area.top + crossSize;
-            rc.left = mainStart;
-            rc.right = mainStart + mainSize;
+            rc.bottom = SpanEnd(area.top, crossSize);
+            rc.left = main.start;
+            rc.right = SpanEnd(main.start, main.size);
         }
         return rc;
     }
@@ -53,57 +43,27 @@ struct Axis {
 
 void CContainerUI::LayoutShare(bool bVertical, bool bNeedInvalidate) {
     const Axis axis{bVertical};
-    const SIZE areaSize = {m_rcItem.right - m_rcItem.left, m_rcItem.bottom - m_rcItem.top};
-    const int available = axis.Main(areaSize);
+    const SIZE areaSize = {SpanSize(m_rcItem.left, m_rcItem.right), SpanSize(m_rcItem.top, m_rcItem.bottom)};
 
-    std::vector<FlowItem> flow;
-    int fixedTotal = 0;
-    int flexibleCount = 0;
+    std::vector<CControlUI*> flow;
+    std::vector<ShareChild> children;
     for (CControlUI* item : m_items) {
         if (!item->IsVisible()) continue;
         if (item->IsFloat()) {
             SetFloatPos(item, m_rcItem);
             continue;
         }
-        const int estimated = axis.Main(item->EstimateSize(areaSize));
-        if (estimated == 0) {
-            flow.push_back(FlowItem{item, true, 0});
-            ++flexibleCount;
-        } else {
-            const int limited = Limit(estimated, axis.MainMin(item), axis.MainMax(item));
-            flow.push_back(FlowItem{item, false, limited});
-            fixedTotal += limited;
-        }
+        flow.push_back(item);
+        children.push_back(ShareChild{axis.Main(item->EstimateSize(areaSize)), axis.MainMin(item), axis.MainMax(item)});
     }
 
-    int share = 0;
-    if (flexibleCount > 0 && available - fixedTotal > 0) share = (available - fixedTotal) / flexibleCount;
-
-    int position = bVertical ? m_rcItem.top : m_rcItem.left;
-    int placed = 0;
-    int fixedStillToCome = fixedTotal;
-    int flexibleSeen = 0;
-    for (const FlowItem& entry : flow) {
-        CControlUI* item = entry.control;
-        int size = entry.mainSize;
-        if (entry.flexible) {
-            ++flexibleSeen;
-            size = share;
-            // The last flexible child absorbs what the rounding left over.
-            if (flexibleSeen == flexibleCount) {
-                size = available - placed - fixedStillToCome;
-                if (size < 0) size = 0;
-            }
-            size = Limit(size, axis.MainMin(item), axis.MainMax(item));
-        } else {
-            fixedStillToCome -= size;
-        }
+    const std::vector<ShareSpan> spans = ShareAlong(axis.MainStart(m_rcItem), axis.Main(areaSize), children);
+    for (std::size_t i = 0; i < flow.size(); ++i) {
+        CControlUI* item = flow[i];
         int cross = axis.CrossFixed(item);
         if (cross == 0) cross = axis.Cross(areaSize);
-        cross = Limit(cross, axis.CrossMin(item), axis.CrossMax(item));
-        item->SetPos(axis.Place(m_rcItem, position, size, cross), bNeedInvalidate);
-        position += size;
-        placed += size;
+        cross = LimitSize(cross, axis.CrossMin(item), axis.CrossMax(item));
+        item->SetPos(axis.Place(m_rcItem, spans[i], cross), bNeedInvalidate);
     }
 }
 

@@ -2,6 +2,7 @@
 // and caption band stand in for it, corners may be rounded, and a
 // maximised window covers the work area and nothing more.
 #include "ui/ControlUI.h"
+#include "ui/LayoutArithmetic.h"
 #include "ui/WindowImplBase.h"
 
 namespace {
@@ -33,17 +34,17 @@ bool IsClickableClass(const wchar_t* className) {
 // The size box bands, compared exactly so: a band of n pixels covers n
 // pixels on the left and top edges and n - 1 on the right and bottom.
 LRESULT SizeBoxHitTest(POINT pt, const RECT& client, const RECT& sizeBox) {
-    const bool left = pt.x < client.left + sizeBox.left;
-    const bool right = pt.x > client.right - sizeBox.right;
-    if (pt.y < client.top + sizeBox.top) return left ? HTTOPLEFT : (right ? HTTOPRIGHT : HTTOP);
-    if (pt.y > client.bottom - sizeBox.bottom) return left ? HTBOTTOMLEFT : (right ? HTBOTTOMRIGHT : HTBOTTOM);
+    const bool left = pt.x < SpanEnd(client.left, sizeBox.left);
+    const bool right = pt.x > SpanStart(client.right, sizeBox.right);
+    if (pt.y < SpanEnd(client.top, sizeBox.top)) return left ? HTTOPLEFT : (right ? HTTOPRIGHT : HTTOP);
+    if (pt.y > SpanStart(client.bottom, sizeBox.bottom)) return left ? HTBOTTOMLEFT : (right ? HTBOTTOMRIGHT : HTBOTTOM);
     if (left) return HTLEFT;
     if (right) return HTRIGHT;
     return HTNOWHERE;
 }
 
 bool InCaptionBand(POINT pt, const RECT& client, const RECT& caption) {
-    return pt.x >= client.left + caption.left && pt.x < client.right - caption.right && pt.y >= caption.top &&
+    return pt.x >= SpanEnd(client.left, caption.left) && pt.x < SpanStart(client.right, caption.right) && pt.y >= caption.top &&
            pt.y < caption.bottom;
 }
 

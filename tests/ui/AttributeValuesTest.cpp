@@ -30,7 +30,30 @@ INSTANTIATE_TEST_SUITE_P(Integers, IntegerValueTest,
                                            IntegerCase{L"+8", 8}, IntegerCase{L"8px", 8},
                                            IntegerCase{L"", 0}, IntegerCase{L"abc", 0},
                                            IntegerCase{L"- 3", 0}, IntegerCase{L"99999999999", INT_MAX},
-                                           IntegerCase{L"-99999999999", INT_MIN}));
+                                           IntegerCase{L"-99999999999", INT_MIN},
+                                           IntegerCase{L"2147483647", INT_MAX}, IntegerCase{L"2147483648", INT_MAX},
+                                           IntegerCase{L"-2147483648", INT_MIN}, IntegerCase{L"-2147483649", INT_MIN},
+                                           IntegerCase{L"-9999999999", INT_MIN},
+                                           IntegerCase{L"99999999999999999999999999", INT_MAX}));
+
+struct SaturationCase {
+    long long value;
+    int expected;
+};
+
+class SaturationTest : public ::testing::TestWithParam<SaturationCase> {};
+
+TEST_P(SaturationTest, StopsAtTheEndsOfTheIntRange) {
+    EXPECT_EQ(GetParam().expected, SaturateToInt(GetParam().value)) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SaturationTest,
+    ::testing::Values(SaturationCase{0, 0}, SaturationCase{-15, -15}, SaturationCase{INT_MAX, INT_MAX},
+                      SaturationCase{INT_MIN, INT_MIN}, SaturationCase{INT_MAX + 1LL, INT_MAX},
+                      SaturationCase{INT_MIN - 1LL, INT_MIN},
+                      SaturationCase{-static_cast<long long>(INT_MIN), INT_MAX},  // a font size of INT_MIN negated
+                      SaturationCase{LLONG_MAX, INT_MAX}, SaturationCase{LLONG_MIN, INT_MIN}));
 
 TEST(IntegerValueTest, NullReadsAsZero) { EXPECT_EQ(0, ParseInteger(nullptr)); }
 

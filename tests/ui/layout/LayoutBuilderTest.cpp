@@ -2,6 +2,7 @@
 // in, their value rules, unknown names, and documents that give no root.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,6 +144,25 @@ INSTANTIATE_TEST_SUITE_P(
                         ExpectRect(w, L"a", {0, 0, 50, 80});  // narrower: not centred
                         ExpectRect(w, L"flex", {0, 80, kWidth, 80});
                         ExpectRect(w, L"b", {0, 80, kWidth, 160});
+                    }},
+        BuilderCase{"ExtremePositionsSaturate", R"(<Window><Container><Button name="wide" float="true" pos="-1,0,2147483647,10"/><Button name="far" float="true" pos="-1,-1,-2147483648,-2147483648" width="1000" height="10"/></Container></Window>)",
+                    [](LayoutTestWindow& w) {
+                        EXPECT_EQ(INT_MAX, MustFind(w, L"wide")->GetFixedWidth());
+                        // 1000 wide, its right edge INT_MIN + 200: the left edge stops at INT_MIN.
+                        ExpectRect(w, L"far", {INT_MIN, INT_MIN + 91, INT_MIN + 200, INT_MIN + 101});
+                    }},
+        BuilderCase{"ExtremeSizesInTheFlowSaturate", R"(<Window><VerticalLayout><VerticalLayout name="a" height="2147483647" maxheight="2147483647"/><VerticalLayout name="b" height="99999999999" maxheight="99999999999"/><VerticalLayout name="rest"/></VerticalLayout></Window>)",
+                    [](LayoutTestWindow& w) {
+                        ExpectRect(w, L"a", {0, 0, kWidth, INT_MAX});
+                        ExpectRect(w, L"b", {0, INT_MAX, kWidth, INT_MAX});
+                        ExpectRect(w, L"rest", {0, INT_MAX, kWidth, INT_MAX});
+                    }},
+        BuilderCase{"ExtremeFontSizeSaturates", R"(<Window><Font name="Arial" size="-9999999999"/><Container/></Window>)",
+                    [](LayoutTestWindow& w) {
+                        ASSERT_EQ(1, w.Manager().GetFontCount());
+                        LOGFONTW font = {};
+                        ::GetObjectW(w.Manager().GetFont(0), sizeof(font), &font);
+                        EXPECT_EQ(INT_MAX, font.lfHeight);
                     }},
         BuilderCase{"FontDeclaration", R"(<Window><Font name="新宋体" size="15" bold="true" italic="false"/><Font name="Arial"/><Container/></Window>)",
                     [](LayoutTestWindow& w) {
