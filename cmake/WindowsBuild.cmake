@@ -79,3 +79,6 @@ add_custom_command(TARGET Corvanth POST_BUILD
     COMMAND ${HOST_STAMP_TRAILER} write $<TARGET_FILE:Corvanth> ${CORVANTH_LOGIN_ADDRESS} ${CORVANTH_SERVICE_ADDRESS}
     COMMENT "Stamping the address trailer"
     VERBATIM)
+
+# The start-up benchmark's programs (scripts/bench.sh).
+add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench)
