@@ -42,6 +42,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     } else {
         login->CenterWindow();
         ::ShowWindow(login->GetHWND(), SW_SHOWNORMAL);
+        // The skin first: the panel's first paint makes its browser, and
+        // loading the browser's engine would hold up the login window's
+        // picture if the loop handled that paint first. The login window is
+        // not layered before this paint, so it still gets WM_PAINT here.
+        ::UpdateWindow(login->GetHWND());
         CPaintManagerUI::MessageLoop();
     }
 

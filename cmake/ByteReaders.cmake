@@ -17,6 +17,14 @@ set(BYTE_READER_SOURCES
 add_library(byte_readers STATIC ${BYTE_READER_SOURCES})
 target_include_directories(byte_readers PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/ui)
 target_link_libraries(byte_readers PUBLIC ZLIB::ZLIB stb_image)
+if(MINGW)
+    include(ClientCodeFlags)
+    corvanth_client_code(byte_readers)
+    # The client is built for size (the preset's -Os); every pixel of every
+    # picture passes through these two, so they stay built for speed.
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/ui/StbImageImpl.cpp ${CMAKE_SOURCE_DIR}/ui/PictureConvert.cpp
+        PROPERTIES COMPILE_OPTIONS -O2)
+endif()
 if(CORVANTH_SANITIZE)
     set(CORVANTH_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(byte_readers PUBLIC ${CORVANTH_SANITIZER_FLAGS})

@@ -4,4 +4,9 @@ if(WIN32)
     add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
     # Everything the executables need beyond the system DLLs is linked in.
     add_link_options(-static -static-libgcc -static-libstdc++)
+    # Only what is reached ends up in an executable.
+    if(MINGW)
+        add_compile_options(-ffunction-sections -fdata-sections)
+        add_link_options(-Wl,--gc-sections)
+    endif()
 endif()

@@ -11,7 +11,8 @@ target_link_libraries(ui_toolkit PUBLIC byte_readers
 # The program's own windows and start-up pieces, apart from the entry point.
 file(GLOB CLIENT_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/login/*.cpp ${CMAKE_SOURCE_DIR}/game/*.cpp)
-list(REMOVE_ITEM CLIENT_SOURCES ${BYTE_READER_SOURCES} ${CMAKE_SOURCE_DIR}/app/Main.cpp)
+list(REMOVE_ITEM CLIENT_SOURCES ${BYTE_READER_SOURCES} ${CMAKE_SOURCE_DIR}/app/Main.cpp
+    ${CMAKE_SOURCE_DIR}/app/RuntimeFailure.cpp)
 add_library(client_core STATIC ${CLIENT_SOURCES})
 target_link_libraries(client_core PUBLIC ui_toolkit)
 
@@ -45,7 +46,13 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/skin/resources.rc APPEND PROPERTY OBJECT
     ${CMAKE_SOURCE_DIR}/skin/app.manifest ${SKIN_PACKAGE})
 set(CORVANTH_RESOURCES $<TARGET_OBJECTS:client_resources>)
 
-add_executable(Corvanth WIN32 app/Main.cpp ${CORVANTH_RESOURCES})
+corvanth_client_code(ui_toolkit)
+corvanth_client_code(client_core)
+
+# The run time's failure hooks belong to the client alone: the tests keep
+# the run time's own, exceptions and all.
+add_executable(Corvanth WIN32 app/Main.cpp app/RuntimeFailure.cpp ${CORVANTH_RESOURCES})
+corvanth_client_code(Corvanth)
 target_link_libraries(Corvanth PRIVATE client_core)
 target_link_options(Corvanth PRIVATE -municode -s)
 
@@ -72,3 +79,6 @@ add_custom_command(TARGET Corvanth POST_BUILD
     COMMAND ${HOST_STAMP_TRAILER} write $<TARGET_FILE:Corvanth> ${CORVANTH_LOGIN_ADDRESS} ${CORVANTH_SERVICE_ADDRESS}
     COMMENT "Stamping the address trailer"
     VERBATIM)
+
+# The start-up benchmark's programs (scripts/bench.sh).
+add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench)

@@ -8,6 +8,18 @@ namespace {
 
 const wchar_t kReplacementCharacter = static_cast<wchar_t>(0xFFFD);
 
+// The C library's formatting would bring its whole printf engine into the
+// client for this one number.
+void AppendDecimal(std::size_t value, std::wstring& out) {
+    wchar_t digits[24];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count != 0) out += digits[--count];
+}
+
 void AppendCodePoint(unsigned long codePoint, std::wstring& out) {
     // Always UTF-16 units, also where wchar_t is 32 bits wide, so that texts
     // are the same on every platform the readers run on.
@@ -186,7 +198,7 @@ bool MarkupParser::Run() {
 bool MarkupParser::Fail(const wchar_t* what) {
     m_sError = what;
     m_sError += L" at character ";
-    m_sError += std::to_wstring(static_cast<unsigned long long>(m_p - m_begin));
+    AppendDecimal(static_cast<std::size_t>(m_p - m_begin), m_sError);
     return false;
 }
 

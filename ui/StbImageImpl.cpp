@@ -3,5 +3,9 @@
 // so the decoder's own file access is left out.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+#define STBI_ONLY_PNG
 #define STBI_NO_FAILURE_STRINGS
+// Decoding happens on the one UI thread; thread-local failure state would
+// bring a thread layer into the client for nothing.
+#define STBI_NO_THREAD_LOCALS
 #include <stb_image.h>

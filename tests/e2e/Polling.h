@@ -11,14 +11,19 @@ namespace e2e {
 
 constexpr DWORD kDefaultDeadlineMs = 10000;
 
-inline bool WaitUntil(const std::function<bool()>& condition,
-                      DWORD deadlineMs = kDefaultDeadlineMs) {
+// A short interval for conditions whose interesting moments are brief.
+inline bool WaitUntilPolledEvery(DWORD intervalMs, const std::function<bool()>& condition,
+                                 DWORD deadlineMs = kDefaultDeadlineMs) {
     const DWORD start = ::GetTickCount();
     for (;;) {
         if (condition()) return true;
         if (::GetTickCount() - start > deadlineMs) return condition();
-        ::Sleep(15);
+        ::Sleep(intervalMs);
     }
+}
+
+inline bool WaitUntil(const std::function<bool()>& condition, DWORD deadlineMs = kDefaultDeadlineMs) {
+    return WaitUntilPolledEvery(15, condition, deadlineMs);
 }
 
 }  // namespace e2e

@@ -144,6 +144,29 @@ TEST_F(WebPanelTest, LiesAtItsOffsetOverTheCentredLoginWindowAsALayeredPopup) {
     EXPECT_EQ(flags, static_cast<DWORD>(LWA_COLORKEY));
 }
 
+// The panel's only child windows are its browser's.
+bool HasBrowserWindow(HWND panel) { return panel != nullptr && ::GetWindow(panel, GW_CHILD) != nullptr; }
+
+TEST_F(WebPanelTest, TheLoginWindowIsPaintedBeforeThePanelMakesItsBrowser) {
+    m_client = std::make_unique<ClientProcess>(BuiltClientPath());
+    ASSERT_TRUE(m_client->IsStarted());
+    // Watched closely: loading the browser's engine takes far longer than
+    // one look, so a browser made first is seen before the layered login.
+    bool browserBeforeSkin = false;
+    const bool painted = WaitUntilPolledEvery(1, [&] {
+        m_hLogin = LoginWindow();
+        const bool layered = m_hLogin != nullptr && (ExtendedStyleOf(m_hLogin) & WS_EX_LAYERED) != 0;
+        if (!layered && HasBrowserWindow(m_hLogin != nullptr ? Panel() : nullptr)) browserBeforeSkin = true;
+        return layered || !m_client->IsRunning();
+    });
+    ASSERT_TRUE(painted && m_client->IsRunning()) << "the login window was never painted";
+    EXPECT_FALSE(browserBeforeSkin) << "the panel made its browser before the login window's first paint";
+
+    // The browser still comes, at the panel's own first paint.
+    EXPECT_TRUE(WaitUntil([&] { return HasBrowserWindow(Panel()); })) << "the panel never made its browser";
+    EXPECT_NE(WaitForPlacedPanel(), nullptr);
+}
+
 TEST_F(WebPanelTest, FollowsADragOfTheLoginWindow) {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     const HWND panel = WaitForPlacedPanel();

@@ -194,6 +194,26 @@ INSTANTIATE_TEST_SUITE_P(Documents, MarkupDocumentTest, testing::ValuesIn(Docume
                              return std::string(info.param.label);
                          });
 
+TEST(MarkupTest, ErrorTellsTheCharacterWhereReadingStopped) {
+    const struct {
+        std::string bytes;
+        const wchar_t* position;
+    } cases[] = {
+        {"x", L" at character 0"},
+        {"<a/>x", L" at character 4"},
+        {"<a/>" + std::string(10, ' ') + "x", L" at character 14"},
+        {"<a/>" + std::string(1000, ' ') + "x", L" at character 1004"},
+    };
+    for (const auto& c : cases) {
+        CMarkup markup;
+        ASSERT_FALSE(Load(markup, c.bytes));
+        const std::wstring error = markup.GetLastErrorMessage();
+        const std::wstring position = c.position;
+        ASSERT_GE(error.size(), position.size());
+        EXPECT_EQ(error.substr(error.size() - position.size()), position) << testing::PrintToString(error);
+    }
+}
+
 TEST(MarkupTest, ByteOrderMarkDoesNotChangeTheTree) {
     CMarkup withBom;
     CMarkup withoutBom;
