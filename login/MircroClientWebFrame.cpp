@@ -86,7 +86,9 @@ void CMircroClientWebFrame::InitWindow() {
 void CMircroClientWebFrame::SetFramePos(int left, int top, int right, int bottom) {
     int x = left;
     int y = top;
-    if (m_nOffsetX != 0 || m_nOffsetY != 0) {
+    // Its own flag: a panel rectangle at the corner (0, 0) gives offsets that
+    // look like none recorded yet.
+    if (m_bOffsetRecorded) {
         x = left + m_nOffsetX;
         y = top + m_nOffsetY;
     } else {
@@ -94,6 +96,7 @@ void CMircroClientWebFrame::SetFramePos(int left, int top, int right, int bottom
         m_nOffsetY = top;
         m_nWidth = right - left;
         m_nHeight = bottom - top;
+        m_bOffsetRecorded = true;
     }
     if (m_hWnd == nullptr) return;
     // Once the login window is hidden (after the hand-over) the panel only

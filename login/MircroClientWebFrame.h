@@ -52,6 +52,8 @@ private:
     int m_nOffsetY = 0;
     int m_nHeight = 0;
     int m_nWidth = 0;
+    // Set by the first SetFramePos, which records offset and size.
+    bool m_bOffsetRecorded = false;
     IWebFrameOwner* m_pOwner = nullptr;
 };
 
