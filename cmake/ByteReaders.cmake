@@ -13,6 +13,7 @@ set(BYTE_READER_SOURCES
     ${CMAKE_SOURCE_DIR}/tools/PeImage.cpp
     ${CMAKE_SOURCE_DIR}/ui/AttributeValues.cpp
     ${CMAKE_SOURCE_DIR}/ui/LayoutArithmetic.cpp
+    ${CMAKE_SOURCE_DIR}/login/PageOrigin.cpp
 )
 add_library(byte_readers STATIC ${BYTE_READER_SOURCES})
 target_include_directories(byte_readers PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/ui)

@@ -121,10 +121,14 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
     case WM_TRAYICON:
         OnTrayIconMessage(lParam);
         return 1;
-    case WM_COMMAND:
-        // The toolkit sees every command afterwards as well.
+    case WM_COMMAND: {
+        const HWND hWnd = m_hWnd;
         OnMenuCommand(LOWORD(wParam));
+        // The exit question may have seen the program end, this object with it.
+        if (!::IsWindow(hWnd)) return 0;
+        // The toolkit sees every command afterwards as well.
         break;
+    }
     case WM_CLOSE:
         // Never destroyed through WM_CLOSE: the program ends from the login
         // window, after the player said yes.
@@ -169,7 +173,14 @@ void CMircroClientPlayFrame::ConfirmExit() {
     // it, while the first one still runs on this window's stack.
     if (m_bAskingExit) return;
     m_bAskingExit = true;
-    const int answer = ::MessageBoxW(m_hWnd, L"正在游戏是否退出？", L"提示", MB_YESNO | MB_ICONINFORMATION);
+    const HWND hWnd = m_hWnd;
+    const int answer = ::MessageBoxW(hWnd, L"正在游戏是否退出？", L"提示", MB_YESNO | MB_ICONINFORMATION);
+    // The question's loop delivers every message of the thread. A close from
+    // outside (taskkill without /F posts WM_CLOSE to every top-level window)
+    // can take the login window down meanwhile, and this window and its
+    // object with it: then the program is ending already, and nothing here
+    // may be touched.
+    if (!::IsWindow(hWnd)) return;
     m_bAskingExit = false;
     if (answer != IDYES) return;
     CMicroClientLogin::GetInstance()->Close(1);

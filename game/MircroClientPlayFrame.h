@@ -23,7 +23,9 @@ public:
     // Read only while the window is created: set it before Create.
     void SetGameAddress(CDuiString address);
     // Asks whether to quit; Yes closes the login window, whose end takes the
-    // whole program down, this window included.
+    // whole program down, this window included. A close from outside while
+    // the question is up can end the program before it returns: callers
+    // check that the window still exists before they touch the object.
     void ConfirmExit();
 
     void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;

@@ -7,6 +7,8 @@
 #include "app/ClientConfig.h"
 #include "game/MircroClientPlayFrame.h"
 #include "login/MicroClientLogin.h"
+#include "login/PageOrigin.h"
+#include "ui/ComPtr.h"
 #include "ui/WebBrowserUI.h"
 
 namespace {
@@ -25,6 +27,18 @@ CDuiString AddressText(VARIANT* url) {
         return CDuiString(*V_BSTRREF(value));
     }
     return CDuiString();
+}
+
+// COM identity: the same object answers with the same IUnknown.
+bool IsSameObject(IUnknown* first, IUnknown* second) {
+    if (first == nullptr || second == nullptr) return false;
+    ComPtr<IUnknown> firstIdentity;
+    ComPtr<IUnknown> secondIdentity;
+    if (FAILED(first->QueryInterface(IID_IUnknown, firstIdentity.ReceiveVoid())) ||
+        FAILED(second->QueryInterface(IID_IUnknown, secondIdentity.ReceiveVoid()))) {
+        return false;
+    }
+    return firstIdentity.Get() == secondIdentity.Get();
 }
 
 }  // namespace
@@ -68,6 +82,7 @@ void CMircroClientWebFrame::InitWindow() {
     CWebBrowserUI* browser =
         control != nullptr ? static_cast<CWebBrowserUI*>(control->GetInterface(L"WebBrowser")) : nullptr;
     if (browser == nullptr) return;
+    m_pWebBrowser = browser;
 
     CDuiString path;
     GetModulePath(path);
@@ -86,7 +101,9 @@ void CMircroClientWebFrame::InitWindow() {
 void CMircroClientWebFrame::SetFramePos(int left, int top, int right, int bottom) {
     int x = left;
     int y = top;
-    if (m_nOffsetX != 0 || m_nOffsetY != 0) {
+    // Its own flag: a panel rectangle at the corner (0, 0) gives offsets that
+    // look like none recorded yet.
+    if (m_bOffsetRecorded) {
         x = left + m_nOffsetX;
         y = top + m_nOffsetY;
     } else {
@@ -94,6 +111,7 @@ void CMircroClientWebFrame::SetFramePos(int left, int top, int right, int bottom
         m_nOffsetY = top;
         m_nWidth = right - left;
         m_nHeight = bottom - top;
+        m_bOffsetRecorded = true;
     }
     if (m_hWnd == nullptr) return;
     // Once the login window is hidden (after the hand-over) the panel only
@@ -104,12 +122,27 @@ void CMircroClientWebFrame::SetFramePos(int left, int top, int right, int bottom
     ::SetWindowPos(m_hWnd, nullptr, x, y, m_nWidth, m_nHeight, flags);
 }
 
-void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT*& url, VARIANT*&, VARIANT*&, VARIANT*&, VARIANT*&,
-                                           VARIANT_BOOL*& Cancel) {
+void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*&, VARIANT*&, VARIANT*&,
+                                           VARIANT*&, VARIANT_BOOL*& Cancel) {
     const CDuiString address = AddressText(url);
     if (address.Find(GetClientConfig().playGamekeyWord) < 0) return;
+    // A frame of the page (an advertisement, something injected) steers the
+    // hand-over only from the login page's own site; any other frame's
+    // navigation is its own business and goes on in the frame.
+    if (!IsOwnNavigation(pDisp) && !IsSameOrigin(address.GetData(), LoginAddress().GetData())) return;
     if (Cancel != nullptr) *Cancel = VARIANT_TRUE;
     HandOver(address);
+}
+
+bool CMircroClientWebFrame::IsOwnNavigation(IDispatch* pDisp) const {
+    if (m_pWebBrowser == nullptr) return false;
+    return IsSameObject(pDisp, m_pWebBrowser->GetWebBrowser2());
+}
+
+// The browser's home page is the login page: InitWindow gives it from the
+// trailer, before the browser exists.
+CDuiString CMircroClientWebFrame::LoginAddress() const {
+    return m_pWebBrowser != nullptr ? m_pWebBrowser->GetHomePage() : CDuiString();
 }
 
 void CMircroClientWebFrame::HandOver(const CDuiString& address) {

@@ -7,6 +7,7 @@
 #include "ui/WindowImplBase.h"
 
 class CMircroClientPlayFrame;
+class CWebBrowserUI;
 
 // Told when a panel's window is gone, so its owner stops using it.
 class IWebFrameOwner {
@@ -30,6 +31,9 @@ public:
     void SetFramePos(int left, int top, int right, int bottom);
     void SetOwnerNotify(IWebFrameOwner* pOwner) { m_pOwner = pOwner; }
 
+    // Any navigation of the panel's own browser whose address holds the
+    // keyword hands over; one of a frame inside the page only when its
+    // address is on the login page's scheme, host and port.
     void BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*& Flags, VARIANT*& TargetFrameName,
                          VARIANT*& PostData, VARIANT*& Headers, VARIANT_BOOL*& Cancel) override;
 
@@ -46,13 +50,20 @@ protected:
 
 private:
     void HandOver(const CDuiString& address);
+    // The navigating frame is the panel's browser itself, not a frame in it.
+    bool IsOwnNavigation(IDispatch* pDisp) const;
+    CDuiString LoginAddress() const;
 
     CMircroClientPlayFrame* m_pPlayFrame = nullptr;
     int m_nOffsetX = 0;
     int m_nOffsetY = 0;
     int m_nHeight = 0;
     int m_nWidth = 0;
+    // Set by the first SetFramePos, which records offset and size.
+    bool m_bOffsetRecorded = false;
     IWebFrameOwner* m_pOwner = nullptr;
+    // The layout's "WebBrowser", once InitWindow found it.
+    CWebBrowserUI* m_pWebBrowser = nullptr;
 };
 
 // The game address as the game window gets it: from the first "http://" on

@@ -115,9 +115,11 @@ void WebBrowserHost::Destroy() {
     m_pInPlaceObject.Reset();
     m_pWebBrowser.Reset();
     if (m_pOleObject) {
-        // Closing drops the browser's window; taking the client site away
-        // makes it give back its references to this host.
+        // Closing drops the browser's window; taking both sites away makes
+        // it give back its references to this host before its last release.
         m_pOleObject->Close(OLECLOSE_NOSAVE);
+        ComPtr<IObjectWithSite> withSite = m_pOleObject.As<IObjectWithSite>(IID_IObjectWithSite);
+        if (withSite) withSite->SetSite(nullptr);
         m_pOleObject->SetClientSite(nullptr);
         m_pOleObject.Reset();
     }

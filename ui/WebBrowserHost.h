@@ -36,7 +36,8 @@ public:
     void ActivateInPlace(HWND hWndParent, const RECT& rcPos);
     void TakeWebBrowser();
     void ConnectEvents();
-    // Disconnects, closes and releases the browser; the owner is forgotten.
+    // Disconnects, closes, takes back both sites and releases the browser;
+    // the owner is forgotten.
     void Destroy();
 
     bool HasBrowser() const { return static_cast<bool>(m_pOleObject); }

@@ -152,7 +152,12 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     result = HandleCustomMessage(uMsg, wParam, lParam, handled);
     if (handled) return result;
 
+    // The manager's handling may end the window, and with it this object (a
+    // click on a button whose handler destroys the window): its handle is
+    // taken first, and a window that is gone has no object left to go on with.
+    const HWND hWnd = m_hWnd;
     if (m_PaintManager.MessageHandler(uMsg, wParam, lParam, result)) return result;
+    if (!::IsWindow(hWnd)) return result;
     return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
 }
 

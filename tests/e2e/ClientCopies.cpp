@@ -96,6 +96,15 @@ ClientCopy ClientCopies::WithoutPackage() {
     return Write(image, renamed);
 }
 
+ClientCopy ClientCopies::WithConfigText(const std::string& text, const std::string& replacement) {
+    std::vector<unsigned char> image;
+    ClientCopy failed;
+    if (!ReadOriginal(image, failed)) return failed;
+    const int replaced = ReplaceInConfigDocument(image, text, replacement);
+    if (replaced < 0) return Failed("no configuration document found, or an unusable replacement");
+    return Write(image, replaced);
+}
+
 bool ClientCopies::MoveAside(const ClientCopy& copy) {
     const std::wstring aside = copy.path + L"." + std::to_wstring(m_madeFiles.size()) + L".aside";
     // Recorded first, as for the copies themselves.

@@ -31,6 +31,9 @@ public:
     ClientCopy WithoutTrailer();
     ClientCopy WithPackageEntryRenamed(const std::string& entryName, const std::string& replacement);
     ClientCopy WithoutPackage();
+    // A client built with another configuration: text in the configuration
+    // document replaced by as long a replacement.
+    ClientCopy WithConfigText(const std::string& text, const std::string& replacement);
 
     // A running image cannot be opened for writing, but it can be renamed:
     // MoveAside takes the copy's file away from its path, and Restamp puts

@@ -1,5 +1,8 @@
 #include "ClientProcess.h"
 
+#include <algorithm>
+#include <cwchar>
+
 #include "OutsideView.h"
 #include "Polling.h"
 
@@ -27,18 +30,43 @@ BOOL CALLBACK CollectWindowOfProcess(HWND window, LPARAM context) {
     return TRUE;
 }
 
+// This process's environment block with the variables set or replaced;
+// names compare without case, as the system's do.
+std::wstring EnvironmentBlockWith(const ClientProcess::Environment& environment) {
+    std::vector<std::wstring> entries;
+    wchar_t* own = ::GetEnvironmentStringsW();
+    for (const wchar_t* entry = own; entry != nullptr && *entry != L'\0'; entry += ::wcslen(entry) + 1) {
+        entries.push_back(entry);
+    }
+    if (own != nullptr) ::FreeEnvironmentStringsW(own);
+    for (const auto& variable : environment) {
+        const std::wstring prefix = variable.first + L"=";
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const std::wstring& entry) {
+                                         return ::_wcsnicmp(entry.c_str(), prefix.c_str(), prefix.size()) == 0;
+                                     }),
+                      entries.end());
+        entries.push_back(prefix + variable.second);
+    }
+    std::wstring block;
+    for (const std::wstring& entry : entries) block += entry + L'\0';
+    return block + L'\0';
+}
+
 }  // namespace
 
-ClientProcess::ClientProcess(const std::wstring& executablePath,
-                             const std::wstring& workingDirectory) {
+ClientProcess::ClientProcess(const std::wstring& executablePath, const std::wstring& workingDirectory,
+                             const Environment& environment) {
     // CreateProcessW may write into the command line, so it gets its own copy.
     std::wstring commandLine = L"\"" + executablePath + L"\"";
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
+    std::wstring block = environment.empty() ? std::wstring() : EnvironmentBlockWith(environment);
     const BOOL started = ::CreateProcessW(
-        executablePath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &info);
+        executablePath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+        block.empty() ? nullptr : &block[0], workingDirectory.empty() ? nullptr : workingDirectory.c_str(),
+        &startup, &info);
     if (!started) {
         m_nStartError = ::GetLastError();
         return;

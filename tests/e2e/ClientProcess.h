@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/ScopedHandle.h"
@@ -14,10 +15,14 @@ namespace e2e {
 
 class ClientProcess {
 public:
+    // Variables the client gets on top of this process's own environment.
+    using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
+
     // Starts the executable with no arguments; an empty working directory
     // means the test's own.
     explicit ClientProcess(const std::wstring& executablePath,
-                           const std::wstring& workingDirectory = std::wstring());
+                           const std::wstring& workingDirectory = std::wstring(),
+                           const Environment& environment = Environment());
     ~ClientProcess();
 
     ClientProcess(const ClientProcess&) = delete;

@@ -122,10 +122,11 @@ protected:
 
     // Starts a copy with that trailer and waits for the maximised game
     // window's first paint at its maximised size, and for its icon.
-    void StartGame(const std::string& trailer = TrailerWithService(kServiceAddress)) {
+    void StartGame(const std::string& trailer = TrailerWithService(kServiceAddress),
+                   const ClientProcess::Environment& environment = ClientProcess::Environment()) {
         m_copy = m_copies.WithTrailer(trailer);
         ASSERT_TRUE(m_copy.IsMade()) << m_copy.failure;
-        m_client = std::make_unique<ClientProcess>(m_copy.path);
+        m_client = std::make_unique<ClientProcess>(m_copy.path, std::wstring(), environment);
         ASSERT_TRUE(m_client->IsStarted()) << "CreateProcessW failed with " << m_client->StartError();
         WaitUntil([&] {
             m_hGame = GameWindow();
@@ -483,6 +484,114 @@ INSTANTIATE_TEST_SUITE_P(Triggers, CloseRequestTest,
                                            CloseCase{"CloseButton", CloseRequest::CloseButton},
                                            CloseCase{"TrayMenuExit", CloseRequest::TrayMenuExit}),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+// Where this process's standard error goes, when the run that started it
+// says so: the client's Wine debug output shares it, so the client's heap
+// checks can be read there. Empty when not told.
+std::wstring HeapLogPath() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"CORVANTH_HEAP_LOG", path, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(path, length) : std::wstring();
+}
+
+// The part of the file from offset on; empty if there is none.
+std::string FileTextFrom(const std::wstring& path, std::size_t offset) {
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, bytes) || bytes.size() <= offset) return std::string();
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end());
+}
+
+enum class OutsideClose { LoginWindow, EveryProgramWindow };
+
+struct CloseFromOutsideCase {
+    const char* name;
+    CloseRequest question;
+    OutsideClose close;
+};
+
+void PrintTo(const CloseFromOutsideCase& c, std::ostream* out) { *out << c.name; }
+
+// While the exit question is up, a close arrives from outside, as taskkill
+// without /F posts WM_CLOSE to every top-level window of a process. The
+// hidden login window's default handling destroys it, its panel and the
+// game window inside the question's own message loop; the program must then
+// end in order without touching the objects that went with them. Heap
+// checking shows a write into freed memory that would otherwise go unseen.
+class CloseFromOutsideTest : public GameWindowTest, public ::testing::WithParamInterface<CloseFromOutsideCase> {
+protected:
+    void AskTheExitQuestion() {
+        switch (GetParam().question) {
+        case CloseRequest::AltF4:
+            PostSystemCommand(m_hGame, SC_CLOSE);
+            break;
+        case CloseRequest::CloseButton:
+            PostClick(m_hGame, TitleButton(m_hGame, kCloseButtonFromRight));
+            break;
+        case CloseRequest::TrayMenuExit:
+            ASSERT_NO_FATAL_FAILURE(ChooseTrayMenuItem(1));
+            break;
+        }
+    }
+
+    void CloseFromOutside() const {
+        if (GetParam().close == OutsideClose::LoginWindow) {
+            ::PostMessageW(LoginWindow(), WM_CLOSE, 0, 0);
+            return;
+        }
+        for (HWND window : m_client->WindowsOfClass(kWindowClass)) ::PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+
+    HWND LoginWindow() const {
+        for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+            if (OwnerOf(window) == nullptr && TextOf(window) == L"Corvanth") return window;
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(CloseFromOutsideTest, EndsTheProgramInOrderWithoutTouchingWhatIsGone) {
+    const std::wstring heapLog = HeapLogPath();
+    std::vector<unsigned char> before;
+    const std::size_t logStart = !heapLog.empty() && ReadWholeFile(heapLog, before) ? before.size() : 0;
+    ClientProcess::Environment environment;
+    if (!heapLog.empty()) environment.emplace_back(L"WINEDEBUG", L"+heap");
+    ASSERT_NO_FATAL_FAILURE(StartGame(TrailerWithService(kServiceAddress), environment));
+    const HWND login = LoginWindow();
+    ASSERT_NE(login, nullptr);
+    ASSERT_FALSE(::IsWindowVisible(login));
+
+    ASSERT_NO_FATAL_FAILURE(AskTheExitQuestion());
+    const HWND box = WaitForBox();
+    ASSERT_NE(box, nullptr) << "no exit question";
+    ASSERT_EQ(MessageBoxText(box), L"正在游戏是否退出？");
+
+    CloseFromOutside();
+
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the client kept running";
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_FALSE(::IsWindow(login));
+    EXPECT_FALSE(::IsWindow(m_hGame));
+    EXPECT_FALSE(::IsWindow(box));
+    EXPECT_TRUE(WaitUntil([&] { return TrayIcons().size() == m_iconsBefore.size(); })) << "the icon outlived the program";
+
+    if (heapLog.empty()) return;
+    const std::string log = FileTextFrom(heapLog, logStart);
+    ASSERT_NE(log.find("trace:heap"), std::string::npos) << "the client's heap was not checked";
+    EXPECT_EQ(log.find("err:heap"), std::string::npos)
+        << "the heap check found damage: " << log.substr(log.find("err:heap"), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, CloseFromOutsideTest,
+    ::testing::Values(CloseFromOutsideCase{"AltF4ThenLoginWindow", CloseRequest::AltF4, OutsideClose::LoginWindow},
+                      CloseFromOutsideCase{"CloseButtonThenLoginWindow", CloseRequest::CloseButton,
+                                           OutsideClose::LoginWindow},
+                      CloseFromOutsideCase{"TrayMenuExitThenLoginWindow", CloseRequest::TrayMenuExit,
+                                           OutsideClose::LoginWindow},
+                      CloseFromOutsideCase{"AltF4ThenEveryProgramWindow", CloseRequest::AltF4,
+                                           OutsideClose::EveryProgramWindow}),
+    [](const ::testing::TestParamInfo<CloseFromOutsideCase>& info) { return info.param.name; });
 
 enum class ShowRequest { TrayMenuShow, IconLeftClick, IconDoubleClick };
 

@@ -9,6 +9,7 @@
 namespace e2e {
 
 const char* const kPackageResourceType = "ZIPRES";
+const char* const kConfigResourceType = "XML";
 
 namespace {
 
@@ -53,6 +54,31 @@ bool FindPackage(const std::vector<unsigned char>& image, std::size_t& offset, s
     return true;
 }
 
+namespace {
+
+int ReplaceAll(std::vector<unsigned char>& image, std::size_t offset, std::size_t size, const std::string& text,
+               const std::string& replacement) {
+    const auto begin = image.begin() + static_cast<std::ptrdiff_t>(offset);
+    const auto end = begin + static_cast<std::ptrdiff_t>(size);
+    int replaced = 0;
+    for (auto at = std::search(begin, end, text.begin(), text.end()); at != end;
+         at = std::search(at + static_cast<std::ptrdiff_t>(text.size()), end, text.begin(), text.end())) {
+        std::copy(replacement.begin(), replacement.end(), at);
+        ++replaced;
+    }
+    return replaced;
+}
+
+}  // namespace
+
+int ReplaceInConfigDocument(std::vector<unsigned char>& image, const std::string& text,
+                            const std::string& replacement) {
+    if (text.empty() || replacement.size() != text.size()) return -1;
+    NamedTypeResource config;
+    if (!FindNamedTypeResource(image, kConfigResourceType, kConfigResourceId, config)) return -1;
+    return ReplaceAll(image, config.data.offset, config.data.size, text, replacement);
+}
+
 int RenamePackageEntry(std::vector<unsigned char>& image, const std::string& entryName,
                        const std::string& replacement) {
     if (entryName.empty() || replacement.size() != entryName.size() ||
@@ -62,16 +88,7 @@ int RenamePackageEntry(std::vector<unsigned char>& image, const std::string& ent
     std::size_t offset = 0, size = 0;
     if (!FindPackage(image, offset, size)) return -1;
 
-    const auto begin = image.begin() + static_cast<std::ptrdiff_t>(offset);
-    const auto end = begin + static_cast<std::ptrdiff_t>(size);
-    int renamed = 0;
-    for (auto at = std::search(begin, end, entryName.begin(), entryName.end()); at != end;
-         at = std::search(at + static_cast<std::ptrdiff_t>(entryName.size()), end,
-                          entryName.begin(), entryName.end())) {
-        std::copy(replacement.begin(), replacement.end(), at);
-        ++renamed;
-    }
-    return renamed;
+    return ReplaceAll(image, offset, size, entryName, replacement);
 }
 
 int RenamePackageResourceType(std::vector<unsigned char>& image, const std::string& newTypeName) {

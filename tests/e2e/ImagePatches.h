@@ -29,11 +29,22 @@ int RenamePackageEntry(std::vector<unsigned char>& image, const std::string& ent
 // Answers 1 when renamed, 0 when there is no such type.
 int RenamePackageResourceType(std::vector<unsigned char>& image, const std::string& newTypeName);
 
+// Replaces every occurrence of text inside the configuration document with
+// replacement, which must be as long (the resource keeps its size). Answers
+// the number of occurrences replaced, or -1 if there is no configuration
+// document or the replacement is unusable.
+int ReplaceInConfigDocument(std::vector<unsigned char>& image, const std::string& text,
+                            const std::string& replacement);
+
 // Where the package lies in the image; false if it has none.
 bool FindPackage(const std::vector<unsigned char>& image, std::size_t& offset, std::size_t& size);
 
 // The package's resource: type "ZIPRES", id 101.
 extern const char* const kPackageResourceType;
 constexpr unsigned kPackageResourceId = 101;
+
+// The configuration document's resource: type "XML", id 104.
+extern const char* const kConfigResourceType;
+constexpr unsigned kConfigResourceId = 104;
 
 }  // namespace e2e

@@ -40,12 +40,14 @@ POINT CentreOf(const RECT& rect) {
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-bool IsAtOffsetFrom(HWND panel, HWND login) {
+bool IsPlacedAt(HWND panel, HWND login, POINT offset, SIZE size) {
     const RECT p = WindowRectOf(panel);
     const RECT l = WindowRectOf(login);
-    return p.left == l.left + kPanelOffset.x && p.top == l.top + kPanelOffset.y &&
-           p.right - p.left == kPanelSize.cx && p.bottom - p.top == kPanelSize.cy;
+    return p.left == l.left + offset.x && p.top == l.top + offset.y && p.right - p.left == size.cx &&
+           p.bottom - p.top == size.cy;
 }
+
+bool IsAtOffsetFrom(HWND panel, HWND login) { return IsPlacedAt(panel, login, kPanelOffset, kPanelSize); }
 
 std::string Describe(HWND panel, HWND login) {
     const RECT p = WindowRectOf(panel);
@@ -178,6 +180,31 @@ TEST_F(WebPanelTest, FollowsADragOfTheLoginWindow) {
     EXPECT_EQ(WindowRectOf(m_hLogin).left, before.left - 90);
     EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(panel, m_hLogin); })) << Describe(panel, m_hLogin);
     EXPECT_EQ(Panel(), panel) << "the same panel throughout";
+}
+
+// A panel rectangle at the login window's top-left corner: its offsets are
+// 0, 0, and still they are the ones recorded. The copy's configuration
+// keeps its length: the shorter value is padded inside the element.
+TEST_F(WebPanelTest, APanelAtTheCornerStaysThereAndKeepsItsSizeThroughMoves) {
+    const ClientCopy copy = m_copies.WithConfigText("<loginWebRect value=\"704,185,1323,660\"/>",
+                                                    "<loginWebRect value=\"0,0,619,475\"     />");
+    ASSERT_TRUE(copy.IsMade()) << copy.failure;
+    ASSERT_EQ(copy.patchedPlaces, 1);
+    ASSERT_NO_FATAL_FAILURE(StartClient(copy.path));
+    const POINT corner = {0, 0};
+    // Beside the panel, which now lies where the usual background point is.
+    const POINT background = {900, 600};
+    HWND panel = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        panel = Panel();
+        return panel != nullptr && IsPlacedAt(panel, m_hLogin, corner, kPanelSize);
+    })) << "no panel at the corner: " << (panel != nullptr ? Describe(panel, m_hLogin) : "none");
+
+    for (const POINT& move : {POINT{-90, -60}, POINT{40, 30}}) {
+        ASSERT_TRUE(DragWithMouse(m_hLogin, background, move)) << "the login window did not move";
+        EXPECT_TRUE(WaitUntil([&] { return IsPlacedAt(panel, m_hLogin, corner, kPanelSize); }))
+            << Describe(panel, m_hLogin);
+    }
 }
 
 TEST_F(WebPanelTest, GoesAlongWhenTheLoginWindowIsMinimisedAndComesBackOnRestore) {

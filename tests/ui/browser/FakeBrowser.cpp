@@ -34,8 +34,8 @@ HRESULT STDMETHODCALLTYPE FakeConnectionPoint::QueryInterface(REFIID riid, void*
     return E_NOINTERFACE;
 }
 
-ULONG STDMETHODCALLTYPE FakeConnectionPoint::AddRef() { return m_browser.AddRef(); }
-ULONG STDMETHODCALLTYPE FakeConnectionPoint::Release() { return m_browser.Release(); }
+ULONG STDMETHODCALLTYPE FakeConnectionPoint::AddRef() { return static_cast<ULONG>(++m_nReferences); }
+ULONG STDMETHODCALLTYPE FakeConnectionPoint::Release() { return static_cast<ULONG>(--m_nReferences); }
 
 HRESULT STDMETHODCALLTYPE FakeConnectionPoint::GetConnectionInterface(IID* pIID) {
     if (pIID == nullptr) return E_POINTER;
@@ -111,6 +111,8 @@ HRESULT STDMETHODCALLTYPE FakeBrowser::QueryInterface(REFIID riid, void** ppvObj
         *ppvObject = static_cast<IWebBrowser2*>(this);
     } else if (IsEqualIID(riid, IID_IConnectionPointContainer)) {
         *ppvObject = static_cast<IConnectionPointContainer*>(this);
+    } else if (IsEqualIID(riid, IID_IObjectWithSite)) {
+        *ppvObject = static_cast<IObjectWithSite*>(this);
     } else {
         return E_NOINTERFACE;
     }
@@ -264,6 +266,22 @@ HRESULT STDMETHODCALLTYPE FakeBrowser::FindConnectionPoint(REFIID riid, IConnect
     *ppCP = &m_connectionPoint;
     m_connectionPoint.AddRef();
     return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE FakeBrowser::SetSite(IUnknown* pUnkSite) {
+    m_log.Add(pUnkSite != nullptr ? L"SetSite" : L"SetSite null");
+    if (pUnkSite != nullptr) pUnkSite->AddRef();
+    IUnknown* pOld = m_pSite;
+    m_pSite = pUnkSite;
+    if (pOld != nullptr) pOld->Release();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE FakeBrowser::GetSite(REFIID riid, void** ppvSite) {
+    if (ppvSite == nullptr) return E_POINTER;
+    *ppvSite = nullptr;
+    if (m_pSite == nullptr) return E_FAIL;
+    return m_pSite->QueryInterface(riid, ppvSite);
 }
 
 // ---- FakeBrowserRegistration ----

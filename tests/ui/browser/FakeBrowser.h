@@ -22,10 +22,13 @@ extern const wchar_t kFakeBrowserClsidText[];
 
 class FakeBrowser;
 
-// DWebBrowserEvents2 only. Counted with the browser it belongs to.
+// DWebBrowserEvents2 only. An object of its own, counted on its own, so a
+// reference kept on it cannot hide behind one given back too often on the
+// browser.
 class FakeConnectionPoint : public IConnectionPoint {
 public:
     explicit FakeConnectionPoint(FakeBrowser& browser) : m_browser(browser) {}
+    long References() const { return m_nReferences; }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
@@ -37,6 +40,7 @@ public:
 
 private:
     FakeBrowser& m_browser;
+    long m_nReferences = 0;
 };
 
 class FakeBrowser : public IOleObject,
@@ -44,7 +48,8 @@ class FakeBrowser : public IOleObject,
                     public IOleInPlaceActiveObject,
                     public IOleControl,
                     public StubWebBrowser2,
-                    public IConnectionPointContainer {
+                    public IConnectionPointContainer,
+                    public IObjectWithSite {
 public:
     explicit FakeBrowser(CallLog& log);
     ~FakeBrowser();
@@ -57,9 +62,12 @@ public:
     void SetAcceleratorAnswer(HRESULT hr) { m_hrAccelerator = hr; }
 
     IOleClientSite* ClientSite() const { return m_pClientSite; }
+    // What IObjectWithSite::SetSite gave, held like the real browser holds it.
+    IUnknown* Site() const { return m_pSite; }
     IDispatch* Sink() const { return m_pSink; }
     HWND InPlaceWindow() const { return m_hWndInPlace; }
     long References() const { return m_nReferences; }
+    long ConnectionPointReferences() const { return m_connectionPoint.References(); }
 
     // Invokes the advised sink the way the browser does: arguments given in
     // signature order, stored last first.
@@ -123,6 +131,10 @@ public:
     HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
 
+    // IObjectWithSite
+    HRESULT STDMETHODCALLTYPE SetSite(IUnknown* pUnkSite) override;
+    HRESULT STDMETHODCALLTYPE GetSite(REFIID riid, void** ppvSite) override;
+
 private:
     friend class FakeConnectionPoint;
 
@@ -130,6 +142,7 @@ private:
     long m_nReferences = 0;
     FakeConnectionPoint m_connectionPoint;
     IOleClientSite* m_pClientSite = nullptr;
+    IUnknown* m_pSite = nullptr;
     IDispatch* m_pSink = nullptr;
     HWND m_hWndInPlace = nullptr;
     FakeDocument* m_pDocument = nullptr;

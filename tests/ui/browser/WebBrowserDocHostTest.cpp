@@ -154,7 +154,11 @@ TEST_F(DocHostTest, TheScriptErrorIsReadFromTheDocumentsWindowEvent) {
                               L"event.find errorMessage", L"event.find errorUrl"};
     EXPECT_EQ(log.Entries(), expected);
     EXPECT_EQ(out.boolVal, VARIANT_TRUE);
-    EXPECT_EQ(document.References() + window.References() + event.References(), 0);
+    // Each on its own: one object given back once too often would hide
+    // another's leak in a sum.
+    EXPECT_EQ(document.References(), 0);
+    EXPECT_EQ(window.References(), 0);
+    EXPECT_EQ(event.References(), 0);
 }
 
 TEST(ScriptErrorReading, ReadsEachFieldAndToleratesWhatIsMissing) {
@@ -190,7 +194,12 @@ TEST(ScriptErrorReading, ReadsEachFieldAndToleratesWhatIsMissing) {
     EXPECT_FALSE(ReadScriptError(static_cast<IHTMLDocument2*>(&documentWithoutEvent)).bFound);
     EXPECT_FALSE(ReadScriptError(static_cast<IHTMLDocument2*>(&documentWithoutWindow)).bFound);
     EXPECT_FALSE(ReadScriptError(nullptr).bFound);
-    EXPECT_EQ(document.References() + window.References() + event.References(), 0);
+    for (const FakeDocument* each : {&document, &documentOfEmptyEvent, &documentWithoutEvent, &documentWithoutWindow}) {
+        EXPECT_EQ(each->References(), 0);
+    }
+    for (const FakeWindow* each : {&window, &windowOfEmptyEvent, &windowWithoutEvent}) EXPECT_EQ(each->References(), 0);
+    EXPECT_EQ(event.References(), 0);
+    EXPECT_EQ(emptyEvent.References(), 0);
 }
 
 TEST_F(DocHostTest, TheOnlyServiceIsTheDownloadManagerWhichAsksTheHandler) {

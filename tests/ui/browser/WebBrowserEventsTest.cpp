@@ -193,7 +193,9 @@ TEST_F(FakeBrowserTest, DocumentCompleteStylesTheBodyOfTheTopLevelDocument) {
         EXPECT_EQ(browser.Fire(DISPID_DOCUMENTCOMPLETE, arguments.Arguments()), S_OK) << c.name;
 
         EXPECT_EQ(log.Entries(), c.expected) << c.name << ": and the handler is not called";
-        EXPECT_EQ(document.References() + body.References() + style.References(), 0) << c.name;
+        EXPECT_EQ(document.References(), 0) << c.name;
+        EXPECT_EQ(body.References(), 0) << c.name;
+        EXPECT_EQ(style.References(), 0) << c.name;
     }
 }
 

@@ -28,6 +28,7 @@ TEST_F(FakeBrowserTest, CreatesAtTheFirstNonEmptyLayoutInContractOrder) {
         L"notify showactivex",
         L"DoVerb -5 10,20,310,220",
         L"site window is parent, context 10,20,310,220 with frame",
+        L"SetSite",
         L"QueryInterface IWebBrowser2",
         L"Navigate2 about:blank",
         L"Navigate2 http://home.test/start",
@@ -175,15 +176,19 @@ TEST_F(FakeBrowserTest, DestructionDisconnectsClosesAndReleasesEverything) {
     ASSERT_NE(document.UIHandler(), nullptr);
     IOleClientSite* pSite = browser.ClientSite();
     pSite->AddRef();
+    ASSERT_NE(browser.Site(), nullptr);
     log.Clear();
 
     control.reset();
 
-    const Entries expected = {L"Unadvise 7", L"Close 1", L"SetClientSite null"};
+    // Both sites are taken back before the browser's last reference goes.
+    const Entries expected = {L"Unadvise 7", L"Close 1", L"SetSite null", L"SetClientSite null"};
     EXPECT_EQ(log.Entries(), expected);
     EXPECT_EQ(browser.References(), 0) << "every reference the control took is given back";
+    EXPECT_EQ(browser.ConnectionPointReferences(), 0) << "the event connection is given back";
     EXPECT_EQ(browser.Sink(), nullptr);
     EXPECT_EQ(browser.ClientSite(), nullptr);
+    EXPECT_EQ(browser.Site(), nullptr);
     EXPECT_EQ(document.UIHandler(), nullptr);
     EXPECT_EQ(document.References(), 0);
     // Only this test's own reference keeps the host alive now.

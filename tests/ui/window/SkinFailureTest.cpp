@@ -26,6 +26,10 @@ using window_test::WindowProbe;
 // The child's own exit code when a scenario that should have ended the
 // process came back instead (gtest's own failure code is 1, too close).
 const UINT kScenarioReturned = 3;
+// The child's exit code when a scenario that runs to its end got there with
+// all its checks passed. A child that ran no scenario at all (a filter that
+// matches nothing) ends with 0, which is not this.
+const UINT kScenarioCompleted = 4;
 const DWORD kChildTimedOut = 0xDEAD;
 
 struct ChildOutcome {
@@ -123,7 +127,8 @@ TEST_F(SkinFailureTest, LayoutMissingFromThePackageShowsTheBoxAndExitsWithOne) {
 TEST_F(SkinFailureTest, PackageMissingGivesAWindowWithoutControls) {
     const ChildOutcome outcome = RunChildScenario(L"PackageMissing");
     EXPECT_FALSE(outcome.boxSeen) << "nothing is reported";
-    EXPECT_EQ(outcome.exitCode, 0u) << "the child's checks failed (1) or it did not finish";
+    EXPECT_EQ(outcome.exitCode, kScenarioCompleted)
+        << "the child's checks failed (1), it ran no scenario (0) or it did not finish";
 }
 
 TEST_F(SkinFailureTest, LayoutNestedPastTheDepthLimitShowsTheBoxAndExitsWithOne) {
@@ -236,6 +241,7 @@ TEST(DISABLED_ChildScenario, PackageMissing) {
     // The window's own filter is there without a layout: Escape still closes.
     ::PostMessageW(hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
     EXPECT_TRUE(PumpUntil([&] { return probe.deleted; }));
+    if (!::testing::Test::HasFailure()) ::ExitProcess(kScenarioCompleted);
 }
 
 }  // namespace
