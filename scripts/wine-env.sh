@@ -148,7 +148,7 @@ wine_env_stop_slot_display() {
     if [ -f "$1/xvfb.pid" ] && [ -f "$1/display" ]; then
         pid=$(cat "$1/xvfb.pid")
         if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "^Xvfb $(cat "$1/display") "; then
-            kill "$pid" 2>/dev/null
+            kill "$pid" 2>/dev/null || true
         fi
     fi
     rm -f "$1/xvfb.pid" "$1/display"
@@ -157,7 +157,7 @@ wine_env_stop_slot_display() {
 wine_env_stop_slots() {
     [ -d "${CORVANTH_WINE_SLOTS:-}" ] || return 0
     for slot in "$CORVANTH_WINE_SLOTS"/*/; do
-        [ -d "$slot/prefix" ] && WINEPREFIX="${slot}prefix" wineserver -k 2>/dev/null
+        if [ -d "$slot/prefix" ]; then WINEPREFIX="${slot}prefix" wineserver -k 2>/dev/null || true; fi
         wine_env_stop_slot_display "$slot"
     done
     return 0

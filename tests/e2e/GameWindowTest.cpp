@@ -159,9 +159,12 @@ protected:
 
     bool WaitForLayout() const { return WaitUntil([&] { return IsLaidOutForItsSize(m_hGame); }); }
 
-    // Synchronous: when it returns, the click has had its effect.
+    // Synchronous: when it returns, the click has had its effect. The pair
+    // swaps at each click, and the button shown next takes its place only
+    // at the paint that follows.
     void ClickMaxRestorePair() const {
         ASSERT_TRUE(WaitForLayout());
+        ASSERT_TRUE(WaitUntil([&] { return HasNoPendingPaint(m_hGame); })) << "the game window never painted";
         ASSERT_TRUE(SendClick(m_hGame, TitleButton(m_hGame, kMaxRestorePairFromRight)))
             << "the game window did not answer the click";
     }
