@@ -154,11 +154,19 @@ wine_env_stop_slot_display() {
     rm -f "$1/xvfb.pid" "$1/display"
 }
 
+wine_env_stop_slot() {
+    if [ -d "$1/prefix" ]; then WINEPREFIX="$1/prefix" wineserver -k 2>/dev/null || true; fi
+    wine_env_stop_slot_display "$1"
+}
+
+# Side by side: each server takes most of a second to end its processes.
 wine_env_stop_slots() {
     [ -d "${CORVANTH_WINE_SLOTS:-}" ] || return 0
+    pids=""
     for slot in "$CORVANTH_WINE_SLOTS"/*/; do
-        if [ -d "$slot/prefix" ]; then WINEPREFIX="${slot}prefix" wineserver -k 2>/dev/null || true; fi
-        wine_env_stop_slot_display "$slot"
+        wine_env_stop_slot "${slot%/}" &
+        pids="$pids $!"
     done
+    for pid in $pids; do wait "$pid" || true; done
     return 0
 }

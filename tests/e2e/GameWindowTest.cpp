@@ -57,7 +57,8 @@ constexpr LONG kBrowserMargin = 2;
 // Over the title text: caption band, no control that takes the mouse.
 constexpr POINT kTitleTextPoint = {200, 10};
 
-// Long enough for an address that is going to be opened to be recorded.
+// Long enough for an address that is going to be opened to be recorded;
+// nothing announces an address that is not opened, so only a clock can tell.
 constexpr DWORD kQuietMs = 3000;
 
 POINT TitleButton(HWND game, LONG leftEdgeFromRight) {

@@ -33,7 +33,8 @@ const wchar_t kWindowClass[] = L"Quilvar";
 const wchar_t kLoginTitle[] = L"Corvanth";
 const wchar_t kPanelTitle[] = L"VeskWindow";
 const wchar_t kGameTitle[] = L"Quilvar";
-// Long enough for a navigation that is going to be announced to arrive.
+// Long enough for a navigation that is going to be announced to arrive; a
+// navigation that is not going to happen announces nothing to wait for.
 constexpr DWORD kQuietMs = 3000;
 
 POINT CentreOf(const RECT& rect) {
@@ -238,7 +239,9 @@ TEST_F(WebPanelTest, AfterEscapeClosesThePanelAFreshOneTakesItsPlace) {
 
     PostClick(m_hLogin, CentreOf(kCloseButton));
     DWORD exitCode = 0xFFFF;
-    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the close button stopped working";
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode))
+        << "the close button stopped working; the login window is "
+        << (::IsWindow(m_hLogin) ? (::IsWindowVisible(m_hLogin) ? "still shown" : "hidden") : "gone");
     EXPECT_EQ(exitCode, 0u);
 }
 
