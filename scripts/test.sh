@@ -16,13 +16,14 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 SKIN_PACKAGE="$root/build/windows/skin/skin.zip" CMAKE_ZIP_FIXTURE="$root/build/windows/skin/skin.zip" \
     PE_SEED="$root/build/windows/Corvanth.exe" \
-    ctest --preset native -j "$jobs"
+    ctest --preset native -j "$jobs" "$@"
 
 CORVANTH_BUILD="$root/build/windows"
 . "$root/scripts/wine-env.sh"
-trap wine_env_stop EXIT INT TERM
-wine_env_start
-# A window test under Wine and Xvfb now and then loses a race with the X
-# server (a pointer position, a stacking change); one that fails twice in a
-# row fails the run.
-ctest --preset windows --repeat until-pass:2 "$@"
+# One slot per core: the Windows tests mostly wait on windows and messages,
+# and each slot is one test at a time.
+slots=${CORVANTH_TEST_SLOTS:-$jobs}
+trap wine_env_stop_slots EXIT
+trap 'exit 130' INT TERM
+wine_env_start_slots "$slots"
+ctest --preset windows -j "$slots" "$@"

@@ -57,7 +57,8 @@ constexpr LONG kBrowserMargin = 2;
 // Over the title text: caption band, no control that takes the mouse.
 constexpr POINT kTitleTextPoint = {200, 10};
 
-// Long enough for an address that is going to be opened to be recorded.
+// Long enough for an address that is going to be opened to be recorded;
+// nothing announces an address that is not opened, so only a clock can tell.
 constexpr DWORD kQuietMs = 3000;
 
 POINT TitleButton(HWND game, LONG leftEdgeFromRight) {
@@ -160,9 +161,12 @@ protected:
 
     bool WaitForLayout() const { return WaitUntil([&] { return IsLaidOutForItsSize(m_hGame); }); }
 
-    // Synchronous: when it returns, the click has had its effect.
+    // Synchronous: when it returns, the click has had its effect. The pair
+    // swaps at each click, and the button shown next takes its place only
+    // at the paint that follows.
     void ClickMaxRestorePair() const {
         ASSERT_TRUE(WaitForLayout());
+        ASSERT_TRUE(WaitUntil([&] { return HasNoPendingPaint(m_hGame); })) << "the game window never painted";
         ASSERT_TRUE(SendClick(m_hGame, TitleButton(m_hGame, kMaxRestorePairFromRight)))
             << "the game window did not answer the click";
     }

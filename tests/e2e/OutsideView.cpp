@@ -154,6 +154,10 @@ bool AnswersMessages(HWND window) {
                                  &ignored) != 0;
 }
 
+bool HasNoPendingPaint(HWND window) {
+    return ::GetUpdateRect(window, nullptr, FALSE) == FALSE;
+}
+
 void PostClick(HWND window, POINT client) {
     const LPARAM at = PointParameter(client);
     ::PostMessageW(window, WM_MOUSEMOVE, 0, at);

@@ -28,6 +28,12 @@ LRESULT HitTestAt(HWND window, POINT client);
 // Whether the window's thread still takes messages: a sent WM_NULL returns.
 bool AnswersMessages(HWND window);
 
+// Whether the window has painted everything invalidated so far. A change
+// that needs no new size (a control shown in place of another) is laid out
+// only at the paint it asks for, and a message sent before that paint
+// overtakes it.
+bool HasNoPendingPaint(HWND window);
+
 // A left click queued to the window at the client point: move, press, release.
 void PostClick(HWND window, POINT client);
 // The same click sent rather than queued: when it returns, the window has

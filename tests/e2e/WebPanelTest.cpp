@@ -33,7 +33,8 @@ const wchar_t kWindowClass[] = L"Quilvar";
 const wchar_t kLoginTitle[] = L"Corvanth";
 const wchar_t kPanelTitle[] = L"VeskWindow";
 const wchar_t kGameTitle[] = L"Quilvar";
-// Long enough for a navigation that is going to be announced to arrive.
+// Long enough for a navigation that is going to be announced to arrive; a
+// navigation that is not going to happen announces nothing to wait for.
 constexpr DWORD kQuietMs = 3000;
 
 POINT CentreOf(const RECT& rect) {
@@ -261,18 +262,6 @@ TEST_F(WebPanelTest, ATrailerBeginningWithABarMakesTheAddressBehindItTheLoginPag
     EXPECT_EQ(FindMessageBox(m_client->Id(), L"提示"), nullptr);
 }
 
-// Right after a restore, Wine may still be sorting out the pointer's real
-// position with the X server, and a click posted from outside into that can
-// be lost (a second one then works). A click that does nothing at all, on
-// every try, still fails.
-bool ClickUntil(HWND window, POINT client, const std::function<bool()>& done) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        PostClick(window, client);
-        if (WaitUntil(done, 2000)) return true;
-    }
-    return false;
-}
-
 TEST_F(WebPanelTest, AfterEscapeClosesThePanelAFreshOneTakesItsPlace) {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     const HWND panel = WaitForPlacedPanel();
@@ -289,16 +278,20 @@ TEST_F(WebPanelTest, AfterEscapeClosesThePanelAFreshOneTakesItsPlace) {
     EXPECT_EQ(StyleOf(fresh), kPanelStyle) << std::hex << StyleOf(fresh);
 
     // The login window goes on as before, and so does its new panel.
-    ASSERT_TRUE(ClickUntil(m_hLogin, CentreOf(kMinimiseButton), [&] { return ::IsIconic(m_hLogin) != FALSE; }))
-        << "the minimise button stopped working";
+    PostClick(m_hLogin, CentreOf(kMinimiseButton));
+    ASSERT_TRUE(WaitForIconic(true)) << "the minimise button stopped working";
     PostSystemCommand(m_hLogin, SC_RESTORE);
     ASSERT_TRUE(WaitForIconic(false));
     EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(fresh, m_hLogin); })) << Describe(fresh, m_hLogin);
+    // Minimised, the window was laid out at no size; its buttons are back in
+    // place only once the restored window has painted.
+    ASSERT_TRUE(WaitUntil([&] { return HasNoPendingPaint(m_hLogin); })) << "the restored window never painted";
 
-    ASSERT_TRUE(ClickUntil(m_hLogin, CentreOf(kCloseButton), [&] { return !m_client->IsRunning(); }))
-        << "the close button stopped working";
+    PostClick(m_hLogin, CentreOf(kCloseButton));
     DWORD exitCode = 0xFFFF;
-    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode));
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode))
+        << "the close button stopped working; the login window is "
+        << (::IsWindow(m_hLogin) ? (::IsWindowVisible(m_hLogin) ? "still shown" : "hidden") : "gone");
     EXPECT_EQ(exitCode, 0u);
 }
 

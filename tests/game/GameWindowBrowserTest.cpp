@@ -11,7 +11,7 @@
 
 namespace {
 
-using window_test::PumpFor;
+using window_test::PumpQueued;
 using window_test::PumpUntil;
 
 // A document whose title the test sets; reading it can also fail.
@@ -53,7 +53,7 @@ TEST_F(GameWindowBrowser, RefreshReloadsTheCurrentPageCompletely) {
     log.Clear();
     Click(L"refreshbtn");
     ASSERT_TRUE(PumpUntil([&] { return !log.StartingWith(L"Refresh2").empty(); }));
-    PumpFor(100);
+    ASSERT_TRUE(PumpQueued());
     EXPECT_EQ(log.StartingWith(L"Refresh2"), std::vector<std::wstring>{L"Refresh2 vt 3 3"});
     EXPECT_TRUE(log.StartingWith(L"Navigate2").empty()) << "the current page, not the home page";
 }

@@ -10,7 +10,7 @@ namespace {
 using game_test::MessageBoxWatcher;
 using game_test::ServicePageRedirect;
 using game_test::TrailerFile;
-using window_test::PumpFor;
+using window_test::PumpQueued;
 using window_test::PumpUntil;
 using window_test::WindowRect;
 using window_test::WorkArea;
@@ -64,7 +64,7 @@ TEST_F(GameWindowButtons, ACaptionDoubleClickLeavesThePairAlone) {
     EXPECT_TRUE(IsShown(L"restorebtn"));
     EXPECT_FALSE(IsShown(L"maxbtn"));
 
-    PumpFor(100);
+    ASSERT_TRUE(PumpQueued());
     DoubleClickCaption();
     ASSERT_TRUE(PumpUntil([&] { return ::IsZoomed(hWnd) != FALSE; }));
     EXPECT_TRUE(IsShown(L"restorebtn"));
@@ -87,7 +87,7 @@ TEST_F(GameWindowButtons, EscapeDoesNothing) {
         ::PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 1);
         ::PostMessageW(target, WM_KEYUP, VK_ESCAPE, 0xC0000001);
     }
-    PumpFor(500);
+    ASSERT_TRUE(PumpQueued());
     EXPECT_EQ(watcher.Count(), 0u) << "Escape asked to close";
     EXPECT_TRUE(::IsWindow(hWnd));
     EXPECT_TRUE(::IsZoomed(hWnd));

@@ -14,7 +14,7 @@ namespace {
 
 using game_test::MessageBoxWatcher;
 using game_test::SeenMessageBox;
-using window_test::PumpFor;
+using window_test::PumpQueued;
 using window_test::PumpUntil;
 
 class GameWindowExit;
@@ -47,7 +47,7 @@ TEST_P(GameWindowExit, NoLeavesWindowAndIconAsTheyWere) {
     MessageBoxWatcher watcher(L"提示", IDNO);
     Request();
     ASSERT_TRUE(PumpUntil([&] { return watcher.Count() == 1; })) << "no confirmation";
-    PumpFor(200);
+    ASSERT_TRUE(PumpQueued());
 
     ASSERT_EQ(watcher.Count(), 1u);
     ExpectTheExitQuestion(watcher.Boxes()[0]);
@@ -68,7 +68,7 @@ TEST_P(GameWindowExit, YesClosesTheLoginWindowButNotItself) {
         closes.insert(closes.end(), more.begin(), more.end());
         return !closes.empty();
     })) << "the login window was not asked to close";
-    PumpFor(200);
+    ASSERT_TRUE(PumpQueued());
 
     EXPECT_EQ(closes, std::vector<WPARAM>{1});
     ExpectTheExitQuestion(watcher.Boxes()[0]);

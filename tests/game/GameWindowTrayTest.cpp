@@ -12,7 +12,7 @@
 namespace {
 
 using game_test::MessageBoxWatcher;
-using window_test::PumpFor;
+using window_test::PumpQueued;
 using window_test::PumpUntil;
 
 const int kDismiss = -1;
@@ -113,7 +113,7 @@ protected:
         PumpUntil([&] { return answered.load(); }, 5000);
         shell.join();
         EXPECT_TRUE(finished) << "the menu did not come and go";
-        PumpFor(100);
+        EXPECT_TRUE(PumpQueued());
         return answer;
     }
 
@@ -167,7 +167,7 @@ TEST_F(GameWindowTray, ExitGameAsksAndNoKeepsTheGame) {
 
     ASSERT_TRUE(PumpUntil([&] { return question.Count() == 1; }));
     EXPECT_EQ(question.Boxes()[0].text, L"正在游戏是否退出？");
-    PumpFor(100);
+    ASSERT_TRUE(PumpQueued());
     EXPECT_TRUE(::IsWindow(hWnd));
     EXPECT_TRUE(game_test::ShellHasIcon(hWnd));
     EXPECT_TRUE(LoginWindowCloses().empty());
@@ -187,7 +187,7 @@ class GameWindowIconClick : public game_test::GameWindowTest,
 TEST_P(GameWindowIconClick, ShowsTheWindowOnlyForALeftPress) {
     ::ShowWindow(hWnd, SW_HIDE);
     EXPECT_EQ(::SendMessageW(hWnd, WM_TRAYICON, 0, GetParam().mouseMessage), 1);
-    PumpFor(50);
+    ASSERT_TRUE(PumpQueued());
     EXPECT_EQ(::IsWindowVisible(hWnd) != FALSE, GetParam().showsHiddenWindow);
 }
 
@@ -208,7 +208,7 @@ TEST_F(GameWindowTray, AMinimisedWindowStaysMinimised) {
     EXPECT_EQ(IconMessage(WM_LBUTTONDOWN), 1);
     EXPECT_EQ(IconMessage(WM_LBUTTONDBLCLK), 1);
     ::SendMessageW(hWnd, WM_COMMAND, MAKEWPARAM(40006, 0), 0);
-    PumpFor(100);
+    ASSERT_TRUE(PumpQueued());
 
     EXPECT_TRUE(::IsIconic(hWnd));
     EXPECT_TRUE(::IsWindowVisible(hWnd));

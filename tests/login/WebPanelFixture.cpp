@@ -82,7 +82,7 @@ void HandOverTest::TearDown() {
     const HWND game = GameWindow();
     // The panel's end takes the game window along.
     if (::IsWindow(hPanel)) ::DestroyWindow(hPanel);
-    window_test::PumpFor(50);
+    EXPECT_TRUE(window_test::PumpQueued());
     EXPECT_FALSE(::IsWindow(game)) << "the game window outlived the panel";
     EXPECT_TRUE(GameWindows().empty());
     ::ShowWindow(LoginWindow(), SW_HIDE);

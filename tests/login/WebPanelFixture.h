@@ -61,7 +61,9 @@ protected:
 
 // Generous: a failing case waits this long, a passing one returns at once.
 constexpr DWORD kDeadlineMs = 10000;
-// How long a request that is going to come may take to come.
+// How long a request that is going to come may take to come. A request
+// that must not come gives nothing to wait for: the browser sends from
+// threads of its own and reports nothing it did not send.
 constexpr DWORD kRequestGraceMs = 2000;
 
 }  // namespace login_test

@@ -43,7 +43,7 @@ TEST_F(HandOverTest, AfterTheHandOverThePanelFollowsTheHiddenLoginWindowWithoutS
     // What the login window passes on at a WM_MOVE or WM_SIZE of its own.
     const RECT& web = GetClientConfig().loginWebRect;
     panel->SetFramePos(100, 50, 1423, 785);
-    PumpFor(100);
+    ASSERT_TRUE(window_test::PumpQueued());
 
     EXPECT_FALSE(::IsWindowVisible(hPanel)) << "the login page came back over the game";
     EXPECT_FALSE(::IsWindowVisible(LoginWindow()));

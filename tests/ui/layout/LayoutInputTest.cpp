@@ -285,6 +285,8 @@ TEST_F(GameWindowInputTest, ToolTipHiddenWhenPointerLeavesTheWindow) {
 
 TEST_F(GameWindowInputTest, NoToolTipOverControlsWithoutOne) {
     Mouse(WM_MOUSEMOVE, CentreOf(L"refreshbtn"));
+    // Longer than the hover delay that would bring a tooltip up: a tooltip
+    // that does not come sends nothing to wait for.
     PumpUntil(window, [] { return false; }, 900);
     HWND tip = ToolTipOf(window.Handle());
     EXPECT_TRUE(tip == nullptr || !::IsWindowVisible(tip));

@@ -11,7 +11,7 @@
 
 namespace {
 
-using window_test::PumpFor;
+using window_test::PumpQueued;
 using window_test::PumpUntil;
 using window_test::SkinTestOptions;
 using window_test::SkinTestWindow;
@@ -62,7 +62,7 @@ TEST_F(DefaultKeyTest, EscapeDoesNothingWhenTheWindowAnswersZero) {
     WindowGuard guard(hWnd);
 
     PostKeyDown(hWnd, VK_ESCAPE);
-    PumpFor(300);
+    ASSERT_TRUE(PumpQueued());
     EXPECT_TRUE(::IsWindow(hWnd));
     EXPECT_TRUE(m_probe.closeCodes.empty());
     EXPECT_EQ(m_probe.keysAsked, std::vector<WPARAM>{VK_ESCAPE});
@@ -77,7 +77,7 @@ TEST_F(DefaultKeyTest, OnlyEnterAndEscapeAreAskedAndAllKeysGoOn) {
     const WPARAM keys[] = {'A', VK_RETURN, VK_F5, VK_ESCAPE, VK_SPACE};
     for (WPARAM key : keys) PostKeyDown(hWnd, key);
     ::PostMessageW(hWnd, WM_KEYUP, VK_ESCAPE, 0xC0000001);
-    PumpFor(300);
+    ASSERT_TRUE(PumpQueued());
 
     EXPECT_EQ(m_probe.keysAsked, (std::vector<WPARAM>{VK_RETURN, VK_ESCAPE}));
     EXPECT_EQ(m_probe.keysDown, std::vector<WPARAM>(std::begin(keys), std::end(keys)));
@@ -112,7 +112,7 @@ TEST_F(DefaultKeyTest, AnOwnedPopupIsNotPartOfTheWindow) {
     WindowGuard popupGuard(popup);
 
     PostKeyDown(popup, VK_ESCAPE);
-    PumpFor(300);
+    ASSERT_TRUE(PumpQueued());
     EXPECT_TRUE(::IsWindow(hWnd));
     EXPECT_TRUE(m_probe.keysAsked.empty());
 }
@@ -142,7 +142,7 @@ TEST_F(DefaultKeyTest, KeysConsumedByAHostedObjectAreDropped) {
     PostKeyDown(hWnd, VK_ESCAPE);
     PostKeyDown(hWnd, 'B');
     ::PostMessageW(hWnd, WM_USER + 7, 0, 0);
-    PumpFor(300);
+    ASSERT_TRUE(PumpQueued());
     window->GetPaintManager().RemoveTranslateAccelerator(&eater);
 
     EXPECT_TRUE(::IsWindow(hWnd)) << "an eaten Escape closes nothing";

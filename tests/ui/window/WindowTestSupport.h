@@ -40,8 +40,37 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000)
     }
 }
 
+// For a wait on something that has no message to wait for (a request that
+// must not reach a server, a tooltip that must not show after the system's
+// hover delay): every caller says why a clock is the only thing to go by.
 inline void PumpFor(DWORD ms) {
     PumpUntil([] { return false; }, ms);
+}
+
+// Handles what is queued now, and what handling it queued in turn, then
+// returns: each round posts a marker behind the queue and ends when the
+// marker comes out (or the queue is empty, when a modal loop inside a
+// handler took the marker); a round that handled nothing else ends the
+// wait. False if the queue never settled in time.
+inline bool PumpQueued(DWORD timeoutMs = 3000) {
+    static const UINT marker = ::RegisterWindowMessageW(L"window_test queue marker");
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        ::PostThreadMessageW(::GetCurrentThreadId(), marker, 0, 0);
+        int handled = 0;
+        MSG msg = {};
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.hwnd == nullptr && msg.message == marker) break;
+            ++handled;
+            if (msg.message == WM_QUIT) continue;
+            if (!CPaintManagerUI::TranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+        }
+        if (handled == 0) return true;
+        if (::GetTickCount() - start > timeoutMs) return false;
+    }
 }
 
 inline RECT WindowRect(HWND hWnd) {
