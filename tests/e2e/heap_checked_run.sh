@@ -5,10 +5,13 @@
 # "err:heap". The client's debug output goes to the standard error that it
 # inherits from the test program, so that goes to a file the cases are told
 # of (CORVANTH_HEAP_LOG) and read themselves.
-# Usage: heap_checked_run.sh <e2e test program> <gtest filter>
+# Usage: heap_checked_run.sh <wine runner> <e2e test program> <gtest filter>
+# The runner (scripts/wine-run) puts the program in a prefix and display of
+# the test run's own.
 set -u
-program=$1
-filter=$2
+runner=$1
+program=$2
+filter=$3
 log=$(mktemp /tmp/corvanth-heap-XXXXXX)
 trap 'rm -f "$log"' EXIT INT TERM
 # Z: is the root of the Unix file system in every Wine prefix.
@@ -16,4 +19,4 @@ windows_log="Z:$(printf '%s' "$log" | tr '/' '\\')"
 # A damaged heap ends the client in an assertion; without a debugger to
 # start, the process ends at once instead of waiting in one.
 CORVANTH_HEAP_LOG="$windows_log" WINEDLLOVERRIDES="winedbg.exe=d" WINEDEBUG=-all \
-    wine "$program" --gtest_filter="$filter" 2>"$log"
+    "$runner" "$program" --gtest_filter="$filter" 2>"$log"
