@@ -478,8 +478,10 @@ bool ReplaceResourceSection(const Bytes& file, const ResourceTree& tree, Bytes& 
     }
     for (std::size_t i = 0; i < resourceIndex; ++i) {
         const SectionHeader& earlier = layout.sections[i];
-        const bool dataBefore = earlier.sizeOfRawData == 0 ||
-                                static_cast<std::uint64_t>(earlier.pointerToRawData) + earlier.sizeOfRawData <= resources.pointerToRawData;
+        // An empty section counts too: its pointer must still lie inside
+        // the part of the file that is kept.
+        const bool dataBefore =
+            static_cast<std::uint64_t>(earlier.pointerToRawData) + earlier.sizeOfRawData <= resources.pointerToRawData;
         const bool addressBefore = static_cast<std::uint64_t>(earlier.virtualAddress) + earlier.virtualSize <= resources.virtualAddress;
         if (!dataBefore || !addressBefore) {
             problem = "an earlier section lies behind the resource section";
