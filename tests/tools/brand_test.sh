@@ -2,10 +2,11 @@
 # The branding tool from outside: a round trip with a second brand folder,
 # every validation fault, bad clients and outputs, and a signed client.
 #
-#   brand_test.sh <brand> <stamp-trailer> <client.exe> <skin-folder>
+#   brand_test.sh <brand> <stamp-trailer> <client.exe> <skin-folder> [<signed-client>]
 #
 # <client.exe> is the built, stamped, unsigned client; <skin-folder> the
-# repository's skin/, which serves as a brand folder.
+# repository's skin/, which serves as a brand folder. The signed, branded
+# client is left at <signed-client>, when given, for the cases that run it.
 
 set -u
 
@@ -13,6 +14,9 @@ brand=$(realpath "${1:?usage: brand_test.sh <brand> <stamp-trailer> <client.exe>
 stamp=$(realpath "${2:?}")
 client=$(realpath "${3:?}")
 skin=$(realpath "${4:?}")
+signed_client=${5:-}
+# A client left by an earlier run must not stand in for this one's.
+[ -n "$signed_client" ] && rm -f "$signed_client"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,7 +29,9 @@ fail() {
 
 checksum() { sha256sum "$1" | cut -d' ' -f1; }
 
-login=http://north.example.com/client/login
+# The login address holds the keyword, so a client that finds it opens the
+# game window at once; nothing listens on port 9.
+login='http://127.0.0.1:9/client/login?realm=north'
 service=https://www.example.com/ServiceCenter
 
 # A second brand: other settings, another background picture and icon.
@@ -169,6 +175,10 @@ signed=$(checksum "$work/signed.exe")
 grep -q "signed" "$work/err" || fail "stamp-trailer's refusal does not say why: $(cat "$work/err")"
 expect_refusal "signed client" "signed.exe: .*certificate table \(it is signed\)" "$work/signed.exe" "$work/north" "$work/bad.exe"
 [ "$(checksum "$work/signed.exe")" = "$signed" ] || fail "the signed file changed"
+if [ -n "$signed_client" ]; then
+    mkdir -p "$(dirname "$signed_client")" && cp "$work/signed.exe" "$signed_client" ||
+        fail "cannot leave the signed client at $signed_client"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
