@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "app/ConfigSettings.h"
 #include "app/ConfigValue.h"
 #include "ui/Markup.h"
 #include "ui/PaintManagerUI.h"
@@ -59,12 +60,6 @@ void LoadConfigDocument(CMarkup& document, UINT resourceId) {
 }
 
 bool ReadClientConfig(CMarkup& document, ClientConfig& config) {
-    if (!document.IsValid()) return false;
-    CMarkupNode root = document.GetRoot();
-    for (CMarkupNode child = root.GetChild(); child.IsValid(); child = child.GetSibling()) {
-        if (std::wcscmp(child.GetAttributeName(0), L"value") == 0) {
-            config.SetConfigValue(child.GetName(), child.GetAttributeValue(0));
-        }
-    }
-    return true;
+    return VisitConfigSettings(document,
+                               [&config](const wchar_t* name, const wchar_t* value) { config.SetConfigValue(name, value); });
 }

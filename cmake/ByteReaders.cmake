@@ -4,6 +4,7 @@ set(BYTE_READER_SOURCES
     ${CMAKE_SOURCE_DIR}/ui/DuiString.cpp
     ${CMAKE_SOURCE_DIR}/ui/Markup.cpp
     ${CMAKE_SOURCE_DIR}/app/ConfigValue.cpp
+    ${CMAKE_SOURCE_DIR}/app/ConfigSettings.cpp
     ${CMAKE_SOURCE_DIR}/ui/ZipArchive.cpp
     ${CMAKE_SOURCE_DIR}/ui/PictureConvert.cpp
     ${CMAKE_SOURCE_DIR}/ui/StbImageImpl.cpp
@@ -11,6 +12,7 @@ set(BYTE_READER_SOURCES
     ${CMAKE_SOURCE_DIR}/ui/LayoutDocumentLimits.cpp
     ${CMAKE_SOURCE_DIR}/app/TrailerText.cpp
     ${CMAKE_SOURCE_DIR}/tools/PeImage.cpp
+    ${CMAKE_SOURCE_DIR}/tools/ResourceSection.cpp
     ${CMAKE_SOURCE_DIR}/ui/AttributeValues.cpp
     ${CMAKE_SOURCE_DIR}/ui/LayoutArithmetic.cpp
     ${CMAKE_SOURCE_DIR}/login/PageOrigin.cpp

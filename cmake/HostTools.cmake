@@ -1,3 +1,13 @@
 # The operator's tools, built for whichever machine this build targets.
+add_library(tool_support STATIC
+    ${CMAKE_SOURCE_DIR}/tools/ExclusiveFile.cpp
+    ${CMAKE_SOURCE_DIR}/tools/TrailerStamp.cpp
+    ${CMAKE_SOURCE_DIR}/tools/ZipWriter.cpp
+    ${CMAKE_SOURCE_DIR}/tools/BrandFolder.cpp)
+target_link_libraries(tool_support PUBLIC byte_readers)
+
 add_executable(stamp-trailer ${CMAKE_SOURCE_DIR}/tools/StampTrailer.cpp)
-target_link_libraries(stamp-trailer PRIVATE byte_readers)
+target_link_libraries(stamp-trailer PRIVATE tool_support)
+
+add_executable(brand ${CMAKE_SOURCE_DIR}/tools/Brand.cpp)
+target_link_libraries(brand PRIVATE tool_support)

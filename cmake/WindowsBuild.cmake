@@ -16,6 +16,11 @@ list(REMOVE_ITEM CLIENT_SOURCES ${BYTE_READER_SOURCES} ${CMAKE_SOURCE_DIR}/app/M
 add_library(client_core STATIC ${CLIENT_SOURCES})
 target_link_libraries(client_core PUBLIC ui_toolkit)
 
+# Here the branding tool also runs the toolkit's layout builder on the
+# documents it packs; the build machine's tool does without it.
+target_sources(tool_support PRIVATE ${CMAKE_SOURCE_DIR}/tools/LayoutBuildCheck.cpp)
+target_link_libraries(tool_support PUBLIC ui_toolkit)
+
 # The skin package: a plain zip of flat names, deflated, rebuilt when any of
 # its pictures or layouts changes. The fixed time stamp keeps it reproducible.
 set(SKIN_PACKAGE_ENTRIES
@@ -62,12 +67,13 @@ target_link_options(Corvanth PRIVATE -municode -s)
 include(ExternalProject)
 set(HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
 set(HOST_STAMP_TRAILER ${HOST_TOOLS_DIR}/stamp-trailer)
+set(HOST_BRAND ${HOST_TOOLS_DIR}/brand)
 ExternalProject_Add(host_tools
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${HOST_TOOLS_DIR}
     CMAKE_ARGS -DCORVANTH_HOST_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${HOST_TOOLS_DIR} --target stamp-trailer
-    BUILD_BYPRODUCTS ${HOST_STAMP_TRAILER}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${HOST_TOOLS_DIR} --target stamp-trailer brand
+    BUILD_BYPRODUCTS ${HOST_STAMP_TRAILER} ${HOST_BRAND}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)
 

@@ -44,6 +44,9 @@ def make_handler(log_path):
             self.send_response(200)
             self.send_header("Content-Type", "text/html; charset=utf-8")
             self.send_header("Content-Length", str(len(body)))
+            # The hosted browser control shows pages in an old document mode
+            # unless they ask for the newest one.
+            self.send_header("X-UA-Compatible", "IE=edge")
             self.end_headers()
             self.wfile.write(body)
 

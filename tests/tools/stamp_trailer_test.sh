@@ -109,6 +109,25 @@ printf 'RSDSdebugdata' >>"$work/overlay.exe"
 expect_refusal "overlay without a zero byte" 2 "other data behind its last section" "$work/overlay.exe" \
     write "$work/overlay.exe" "$login" "$service"
 
+# A link planted at the temporary file's name is never written through: the
+# tool refuses, and neither the link's target nor the executable changes.
+printf 'unrelated file\n' >"$work/victim.txt"
+ln -s "$work/victim.txt" "$work/client.exe.stamping"
+victim_before=$(checksum "$work/victim.txt")
+before=$(checksum "$work/client.exe")
+"$tool" write "$work/client.exe" "$login" "$service" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -ne 0 ] || fail "planted link: the tool did not refuse"
+grep -q "client.exe.stamping" "$work/err" || fail "planted link: message does not name the temporary file: $(cat "$work/err")"
+[ "$(checksum "$work/victim.txt")" = "$victim_before" ] || fail "planted link: the link's target was overwritten"
+[ "$(checksum "$work/client.exe")" = "$before" ] || fail "planted link: the executable changed"
+[ -L "$work/client.exe.stamping" ] || fail "planted link: the link was removed"
+rm -f "$work/client.exe.stamping"
+ln -s "$work/absent-target" "$work/client.exe.stamping"
+"$tool" write "$work/client.exe" "$login" "$service" >/dev/null 2>&1 && fail "dangling planted link: the tool did not refuse"
+[ -e "$work/absent-target" ] && fail "dangling planted link: the tool created the link's target"
+rm -f "$work/client.exe.stamping"
+
 printf 'MZ but nothing more' >"$work/text.exe"
 expect_refusal "not a PE file" 2 "not a readable PE32" "$work/text.exe" write "$work/text.exe" "$login" "$service"
 expect_refusal "missing file" 1 "cannot read" "$work/client.exe" write "$work/absent.exe" "$login" "$service"

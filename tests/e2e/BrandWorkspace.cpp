@@ -1,0 +1,139 @@
+#include "BrandWorkspace.h"
+
+#include <windows.h>
+
+#include "ClientCopies.h"
+#include "ImagePatches.h"
+#include "ui/PngFixtureWriter.h"
+#include "ui/ScopedHandle.h"
+#include "ui/ZipArchive.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr int kIconSide = 64;
+
+void PutLe(Bytes& out, std::uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+std::wstring WideFromAscii(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+}  // namespace
+
+BrandWorkspace::BrandWorkspace() {
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    static unsigned counter = 0;
+    m_sRoot = std::wstring(temp) + L"corvanth-brand-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+              std::to_wstring(::GetTickCount()) + L"-" + std::to_wstring(++counter);
+    if (!MakeFolder(m_sRoot)) m_sFailure = "cannot create the workspace folder";
+}
+
+BrandWorkspace::~BrandWorkspace() {
+    for (const std::wstring& file : m_files) ::DeleteFileW(file.c_str());
+    for (auto folder = m_folders.rbegin(); folder != m_folders.rend(); ++folder) ::RemoveDirectoryW(folder->c_str());
+}
+
+bool BrandWorkspace::MakeFolder(const std::wstring& path) {
+    if (!::CreateDirectoryW(path.c_str(), nullptr)) return false;
+    m_folders.push_back(path);
+    return true;
+}
+
+bool BrandWorkspace::PutFile(const std::wstring& folder, const std::wstring& fileName, const Bytes& bytes) {
+    const std::wstring path = folder + L"\\" + fileName;
+    m_files.push_back(path);
+    ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr));
+    DWORD written = 0;
+    return file.IsValid() &&
+           ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+std::wstring BrandWorkspace::OutputPath(const std::wstring& fileName) {
+    const std::wstring path = m_sRoot + L"\\" + fileName;
+    m_files.push_back(path);
+    // The tools write through a temporary name beside the output.
+    m_files.push_back(path + L".branding");
+    return path;
+}
+
+std::wstring BrandWorkspace::MakeBrandFolder(const std::wstring& name, const std::wstring& client,
+                                             const std::string& config, const Bytes& background, const Bytes& icon) {
+    const std::wstring folder = m_sRoot + L"\\" + name;
+    Bytes image;
+    std::size_t offset = 0;
+    std::size_t size = 0;
+    ZipArchive package;
+    if (!ReadWholeFile(client, image) || !FindPackage(image, offset, size) ||
+        !package.Open(image.data() + offset, size)) {
+        m_sFailure = "the built client's skin package cannot be read";
+        return std::wstring();
+    }
+    if (!MakeFolder(folder)) {
+        m_sFailure = "cannot create the brand folder";
+        return std::wstring();
+    }
+    for (const std::string& entry : package.EntryNames()) {
+        Bytes bytes;
+        if (!package.FindEntry(entry, bytes) || !PutFile(folder, WideFromAscii(entry), bytes)) {
+            m_sFailure = "cannot copy the package entry " + entry;
+            return std::wstring();
+        }
+    }
+    const Bytes configBytes(config.begin(), config.end());
+    if (!PutFile(folder, L"config.xml", configBytes) || !PutFile(folder, L"loginBg.png", background) ||
+        !PutFile(folder, L"app.ico", icon)) {
+        m_sFailure = "cannot write the brand folder's own files";
+        return std::wstring();
+    }
+    return folder;
+}
+
+Bytes SolidPng(int width, int height, std::uint32_t rgb) {
+    Bytes samples;
+    samples.reserve(static_cast<std::size_t>(width) * height * 3);
+    for (int i = 0; i < width * height; ++i) {
+        samples.push_back(static_cast<unsigned char>(rgb >> 16));
+        samples.push_back(static_cast<unsigned char>(rgb >> 8));
+        samples.push_back(static_cast<unsigned char>(rgb));
+    }
+    return EncodePng(width, height, PngColourType::Rgb, samples);
+}
+
+Bytes SolidIcon(std::uint32_t rgb) {
+    const std::uint32_t pixels = kIconSide * kIconSide * 4;
+    const std::uint32_t mask = kIconSide * kIconSide / 8;
+    const std::uint32_t imageSize = 40 + pixels + mask;
+    Bytes file;
+    PutLe(file, 0, 2);  // reserved
+    PutLe(file, 1, 2);  // an icon
+    PutLe(file, 1, 2);  // one image
+    file.push_back(kIconSide);
+    file.push_back(kIconSide);
+    file.push_back(0);  // colours
+    file.push_back(0);
+    PutLe(file, 1, 2);   // planes
+    PutLe(file, 32, 2);  // bits per pixel
+    PutLe(file, imageSize, 4);
+    PutLe(file, 6 + 16, 4);
+    // The bitmap header counts colour and mask in its height.
+    PutLe(file, 40, 4);
+    PutLe(file, kIconSide, 4);
+    PutLe(file, 2 * kIconSide, 4);
+    PutLe(file, 1, 2);
+    PutLe(file, 32, 2);
+    for (int i = 0; i < 6; ++i) PutLe(file, 0, 4);  // no compression, sizes and colours unset
+    for (int i = 0; i < kIconSide * kIconSide; ++i) PutLe(file, 0xFF000000u | rgb, 4);
+    file.insert(file.end(), mask, 0);  // every pixel shown
+    return file;
+}
+
+bool ReadFileBytes(const std::wstring& path, Bytes& bytes) { return ReadWholeFile(path, bytes); }
+
+bool FileExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace e2e

@@ -1,0 +1,270 @@
+// The built client branded for a second game by the Windows build of the
+// branding tool, then run and watched from outside: the login window, its
+// buttons, the instance mutex, the login page and the keyword all come from
+// the brand folder made here, and `brand inspect` prints what was put in.
+// Before <windows.h>, which would otherwise bring the older winsock.h.
+#include "ui/browser/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "BrandWorkspace.h"
+#include "ClientLocation.h"
+#include "ClientProcess.h"
+#include "OutsideView.h"
+#include "Polling.h"
+#include "ToolRun.h"
+#include "ui/ScopedHandle.h"
+
+namespace e2e {
+namespace {
+
+// The second game's configuration, unlike the shipped one in every value.
+constexpr LONG kFrameWidth = 900;
+constexpr LONG kFrameHeight = 600;
+constexpr RECT kMinimiseButton = {800, 20, 830, 50};
+constexpr RECT kCloseButton = {840, 20, 870, 50};
+const char kKeyword[] = "realm=north";
+const wchar_t kClientName[] = L"NorthRealm";
+const wchar_t kShippedClientName[] = L"Corvanth";
+const char kConfig[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<microClient>\n"
+    "\t<loginFrameSize value=\"900,600\"/>\n"
+    "\t<loginWebRect value=\"300,120,780,560\"/>\n"
+    "\t<miniRect value=\"800,20,830,50\"/>\n"
+    "\t<closeRect value=\"840,20,870,50\"/>\n"
+    "\t<playGamekeyWord value=\"realm=north\"/>\n"
+    "\t<clientName value=\"NorthRealm\"/>\n"
+    "</microClient>\n";
+constexpr std::uint32_t kBackgroundColour = 0x336699;
+constexpr std::uint32_t kIconColour = 0xCC3300;
+// Over the opaque background, clear of the buttons and the web panel.
+constexpr POINT kBackgroundPoint = {100, 300};
+
+const wchar_t kWindowClass[] = L"Quilvar";
+const wchar_t kLoginTitle[] = L"Corvanth";
+const wchar_t kGameTitle[] = L"Quilvar";
+const char kLoginPath[] = "/north/client/login";
+const char kServiceAddress[] = "http://127.0.0.1:9/north/ServiceCenter";
+
+constexpr DWORD kExitRefused = 2;
+
+POINT CentreOf(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
+
+bool MutexExists(const wchar_t* name) {
+    const ScopedHandle mutex(::OpenMutexW(SYNCHRONIZE, FALSE, name));
+    return mutex.IsValid();
+}
+
+class BrandedClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_workspace.Failure().empty()) << m_workspace.Failure();
+        ASSERT_TRUE(m_server.IsListening());
+        m_background = SolidPng(kFrameWidth, kFrameHeight, kBackgroundColour);
+        m_folder = m_workspace.MakeBrandFolder(L"north", BuiltClientPath(), kConfig, m_background,
+                                               SolidIcon(kIconColour));
+        ASSERT_FALSE(m_folder.empty()) << m_workspace.Failure();
+    }
+
+    // Brands the built client with the folder and the two addresses.
+    void Brand(const std::string& login) {
+        m_sLogin = login;
+        m_branded = m_workspace.OutputPath(L"North.exe");
+        const ToolRun run = RunTool(BuiltToolPath(L"brand.exe"),
+                                    {BuiltClientPath(), m_folder, m_branded, Wide(login), Wide(kServiceAddress)});
+        ASSERT_TRUE(run.finished) << run.output;
+        ASSERT_EQ(run.exitCode, 0u) << run.output;
+        ASSERT_TRUE(FileExists(m_branded));
+    }
+
+    void StartBranded() {
+        m_client = std::make_unique<ClientProcess>(m_branded);
+        ASSERT_TRUE(m_client->IsStarted()) << "CreateProcessW failed with " << m_client->StartError();
+    }
+
+    // The login window once it has been painted: the layered style comes
+    // with the first paint, and only then are the controls laid out.
+    void WaitForLoginWindow() {
+        ASSERT_NO_FATAL_FAILURE(StartBranded());
+        m_hLogin = m_client->WaitForVisibleUnownedWindow(kWindowClass, kDefaultDeadlineMs);
+        ASSERT_NE(m_hLogin, nullptr) << "no login window appeared";
+        ASSERT_EQ(TextOf(m_hLogin), kLoginTitle);
+        ASSERT_TRUE(WaitUntil([&] { return (ExtendedStyleOf(m_hLogin) & WS_EX_LAYERED) != 0; }))
+            << "the login window was never painted";
+        ASSERT_TRUE(AnswersMessages(m_hLogin));
+    }
+
+    HWND GameWindow() const {
+        for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+            if (OwnerOf(window) == nullptr && TextOf(window) == kGameTitle) return window;
+        }
+        return nullptr;
+    }
+
+    std::string LoginAddress(const std::string& pathAndQuery) const {
+        return Narrow(m_server.Url(Wide(pathAndQuery)));
+    }
+
+    // Declared first, so the client is gone before its files are deleted.
+    BrandWorkspace m_workspace;
+    LoopbackHttpServer m_server;
+    Bytes m_background;
+    std::wstring m_folder;
+    std::wstring m_branded;
+    std::string m_sLogin;
+    std::unique_ptr<ClientProcess> m_client;
+    HWND m_hLogin = nullptr;
+};
+
+TEST_F(BrandedClientTest, InspectPrintsWhatTheBrandFolderPutIn) {
+    ASSERT_NO_FATAL_FAILURE(Brand(LoginAddress(kLoginPath)));
+    const ToolRun run = RunTool(BuiltToolPath(L"brand.exe"), {L"inspect", m_branded});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    const std::string lines[] = {
+        "config loginFrameSize = 900,600",
+        "config loginWebRect = 300,120,780,560",
+        "config miniRect = 800,20,830,50",
+        "config closeRect = 840,20,870,50",
+        "config playGamekeyWord = realm=north",
+        "config clientName = NorthRealm",
+        "entry loginBg.png " + std::to_string(m_background.size()) + " bytes",
+        "icon 64 x 64, 32 bits per pixel, 0 colours, 16936 bytes, bitmap with mask, image 1",
+        "login address " + m_sLogin,
+        std::string("service address ") + kServiceAddress,
+        "signed no",
+    };
+    for (const std::string& line : lines) EXPECT_TRUE(HasLine(run.output, line)) << line << "\n" << run.output;
+}
+
+TEST_F(BrandedClientTest, LoginWindowHasTheNewSizeAndAnswersAtTheNewButtonRectangles) {
+    ASSERT_NO_FATAL_FAILURE(Brand(LoginAddress(kLoginPath)));
+    ASSERT_NO_FATAL_FAILURE(WaitForLoginWindow());
+
+    const SIZE client = ClientSizeOf(m_hLogin);
+    EXPECT_EQ(client.cx, kFrameWidth);
+    EXPECT_EQ(client.cy, kFrameHeight);
+    struct Case {
+        POINT point;
+        LRESULT expected;
+        const char* where;
+    };
+    const Case cases[] = {
+        {kBackgroundPoint, HTCAPTION, "background"},
+        {{800, 20}, HTCLIENT, "minbtn, top-left pixel"},
+        {{829, 49}, HTCLIENT, "minbtn, bottom-right pixel"},
+        {{799, 35}, HTCAPTION, "left of minbtn"},
+        {{815, 50}, HTCAPTION, "below minbtn"},
+        {{840, 20}, HTCLIENT, "closebtn, top-left pixel"},
+        {{869, 49}, HTCLIENT, "closebtn, bottom-right pixel"},
+        {{870, 35}, HTCAPTION, "right of closebtn"},
+        {{855, 19}, HTCAPTION, "above closebtn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.where << " (" << c.point.x << ", " << c.point.y << ")");
+        EXPECT_EQ(HitTestAt(m_hLogin, c.point), c.expected);
+    }
+}
+
+TEST_F(BrandedClientTest, ButtonsMinimiseAndCloseAtTheNewRectangles) {
+    ASSERT_NO_FATAL_FAILURE(Brand(LoginAddress(kLoginPath)));
+    ASSERT_NO_FATAL_FAILURE(WaitForLoginWindow());
+
+    PostClick(m_hLogin, CentreOf(kMinimiseButton));
+    ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hLogin) != FALSE; })) << "the new miniRect did not minimise";
+    PostSystemCommand(m_hLogin, SC_RESTORE);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hLogin) == FALSE; }));
+    ASSERT_TRUE(AnswersMessages(m_hLogin));
+
+    // Right after a restore a posted click can be lost while Wine settles
+    // the pointer with the X server; one that never works still fails.
+    bool ended = false;
+    for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
+        PostClick(m_hLogin, CentreOf(kCloseButton));
+        ended = WaitUntil([&] { return !m_client->IsRunning(); }, 2000);
+    }
+    ASSERT_TRUE(ended) << "the new closeRect did not end the program";
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode));
+    EXPECT_EQ(exitCode, 0u);
+}
+
+TEST_F(BrandedClientTest, HoldsTheMutexOfTheNewNameAndItsPanelAsksTheNewLoginAddress) {
+    ASSERT_NO_FATAL_FAILURE(Brand(LoginAddress(kLoginPath)));
+    ASSERT_NO_FATAL_FAILURE(WaitForLoginWindow());
+
+    EXPECT_TRUE(WaitUntil([&] { return m_server.WasRequested(kLoginPath); }))
+        << "the panel did not ask the branded login address";
+    EXPECT_TRUE(MutexExists(kClientName)) << "no mutex named after the new clientName";
+    EXPECT_FALSE(MutexExists(kShippedClientName)) << "the shipped name is still in use";
+    EXPECT_TRUE(m_client->IsRunning());
+
+    m_client->Terminate();
+    EXPECT_TRUE(WaitUntil([&] { return !MutexExists(kClientName); })) << "the mutex outlived the program";
+}
+
+TEST_F(BrandedClientTest, ALoginAddressWithTheNewKeywordHandsOverToTheGameWindow) {
+    // The panel cancels the login page at once: the game window's browser
+    // then asks for it.
+    const std::string path = std::string(kLoginPath) + "?" + kKeyword;
+    ASSERT_NO_FATAL_FAILURE(Brand(LoginAddress(path)));
+    ASSERT_NO_FATAL_FAILURE(StartBranded());
+
+    HWND game = nullptr;
+    EXPECT_TRUE(WaitUntil([&] {
+        game = GameWindow();
+        return game != nullptr && ::IsZoomed(game);
+    })) << "the new keyword did not hand the login page over";
+    EXPECT_TRUE(WaitUntil([&] { return m_server.WasRequested(path); })) << "the game window did not ask the address";
+}
+
+// The faults that only the Windows build finds, for it has the toolkit's
+// layout builder, and its own way of keeping an existing output.
+TEST_F(BrandedClientTest, TheWindowsToolRefusesWhatCannotBeBrandedAndWritesNothing) {
+    struct Case {
+        const char* name;
+        const wchar_t* file;  // replaced in the brand folder, or null
+        std::string content;
+        bool outputExists;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a layout that builds no control", L"login.xml",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Window><Kontainer><Button name=\"minbtn\"/></Kontainer></Window>\n",
+         false, "login.xml builds no control"},
+        {"an output that exists", nullptr, std::string(), true, "North.exe: already exists"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrandWorkspace workspace;
+        const std::wstring folder = workspace.MakeBrandFolder(L"case", BuiltClientPath(), kConfig, m_background,
+                                                              SolidIcon(kIconColour));
+        ASSERT_FALSE(folder.empty()) << workspace.Failure();
+        if (c.file != nullptr) ASSERT_TRUE(workspace.PutFile(folder, c.file, Bytes(c.content.begin(), c.content.end())));
+        const std::wstring output = workspace.OutputPath(L"North.exe");
+        const Bytes kept = {'k', 'e', 'e', 'p'};
+        if (c.outputExists) ASSERT_TRUE(workspace.PutFile(output.substr(0, output.find_last_of(L'\\')), L"North.exe", kept));
+
+        const ToolRun run = RunTool(BuiltToolPath(L"brand.exe"), {BuiltClientPath(), folder, output,
+                                                                  Wide(LoginAddress(kLoginPath)), Wide(kServiceAddress)});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, kExitRefused) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        Bytes after;
+        EXPECT_EQ(ReadFileBytes(output, after), c.outputExists) << "an output appeared";
+        if (c.outputExists) EXPECT_EQ(after, kept) << "the existing output was changed";
+        EXPECT_FALSE(FileExists(output + L".branding")) << "a temporary file was left behind";
+    }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,353 @@
+#include "tools/BrandFolder.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <fstream>
+#include <iterator>
+
+#include "app/ConfigSettings.h"
+#include "tools/TrailerStamp.h"
+#include "ui/AttributeValues.h"
+#include "ui/LayoutDocumentLimits.h"
+#include "ui/LayoutDocumentReader.h"
+#include "ui/Markup.h"
+#include "ui/PictureConvert.h"
+#include "ui/ZipArchive.h"
+
+#ifdef _WIN32
+#include "tools/LayoutBuildCheck.h"
+#endif
+
+namespace {
+
+constexpr char kConfigFile[] = "config.xml";
+constexpr char kIconFile[] = "app.ico";
+constexpr char kAddressesFile[] = "addresses.txt";
+
+// The icon the windows load: 64 x 64 pixels at 32 bits, a 40-byte bitmap
+// header whose height counts colour and mask, the BGRA pixels and the
+// one-bit AND mask.
+constexpr std::uint32_t kIconSide = 64;
+constexpr std::uint32_t kIconBitCount = 32;
+constexpr std::uint32_t kBitmapHeaderSize = 40;
+constexpr std::uint32_t kIconPixelBytes = kIconSide * kIconSide * 4;
+constexpr std::uint32_t kIconMaskBytes = kIconSide * kIconSide / 8;
+constexpr std::uint32_t kIconImageSize = kBitmapHeaderSize + kIconPixelBytes + kIconMaskBytes;
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
+}
+
+std::uint32_t Le(const Bytes& bytes, std::size_t offset, int width) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < width; ++i) value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
+    return value;
+}
+
+bool SameNameNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        return x < y;
+    });
+}
+
+bool IsAscii(const std::wstring& text) {
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c > 0 && c < 0x80; });
+}
+
+bool EndsWith(const wchar_t* text, const wchar_t* suffix) {
+    const std::size_t length = std::wcslen(text);
+    const std::size_t suffixLength = std::wcslen(suffix);
+    return length >= suffixLength && std::wcscmp(text + length - suffixLength, suffix) == 0;
+}
+
+// The pictures a layout names: the file of every image attribute (bkimage,
+// normalimage, hotimage, pushedimage ...), read as the controls read it.
+void CollectPictureNames(const CMarkupNode& node, std::vector<std::wstring>& names) {
+    for (int i = 0; i < node.GetAttributeCount(); ++i) {
+        if (!EndsWith(node.GetAttributeName(i), L"image")) continue;
+        const std::wstring file = ParseImageDescription(node.GetAttributeValue(i)).file;
+        if (!file.empty()) names.push_back(file);
+    }
+    for (CMarkupNode child = node.GetChild(); child.IsValid(); child = child.GetSibling()) {
+        CollectPictureNames(child, names);
+    }
+}
+
+std::string ParseFault(const CMarkup& document) {
+    return "is not a document the program can read (" + Utf8FromWide(document.GetLastErrorMessage()) + ")";
+}
+
+// The pictures a layout names, as flat ASCII names, or faults.
+std::vector<std::string> PicturesOfLayout(const CMarkup& document, const std::string& layout,
+                                          std::vector<std::string>& pictures) {
+    std::vector<std::string> faults;
+    std::vector<std::wstring> names;
+    CollectPictureNames(document.GetRoot(), names);
+    for (const std::wstring& name : names) {
+        const std::string narrow = Utf8FromWide(name.c_str());
+        if (!IsAscii(name)) {
+            faults.push_back(layout + ": the picture name \"" + narrow + "\" is not plain ASCII");
+        } else if (name.find_first_of(L"/\\") != std::wstring::npos) {
+            faults.push_back(layout + ": the picture name \"" + narrow + "\" is not a flat name in the folder");
+        } else {
+            pictures.push_back(narrow);
+        }
+    }
+    return faults;
+}
+
+void Append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+void AddEntryOnce(std::vector<ZipSource>& entries, const std::string& name, const Bytes& bytes) {
+    for (const ZipSource& entry : entries) {
+        if (SameNameNoCase(entry.name, name)) return;
+    }
+    entries.push_back(ZipSource{name, bytes});
+}
+
+// The three layouts and every picture they name, read from the folder.
+std::vector<std::string> ReadPackageEntries(const std::string& folder, std::vector<ZipSource>& entries) {
+    std::vector<std::string> faults;
+    for (const char* layout : kLayoutDocuments) {
+        Bytes bytes;
+        if (!ReadFileBytes(Join(folder, layout), bytes)) {
+            faults.push_back(Join(folder, layout) + ": missing or unreadable (a layout document the windows load)");
+            continue;
+        }
+        if (!IsAcceptableLayoutSize(bytes.size())) {
+            faults.push_back(Join(folder, layout) + ": has " + std::to_string(bytes.size()) +
+                             " bytes; a layout document has 1 to " + std::to_string(kMaxLayoutDocumentSize));
+            continue;
+        }
+        CMarkup document;
+        if (!document.LoadFromMem(bytes.data(), bytes.size(), XMLFILE_ENCODING_UTF8)) {
+            faults.push_back(Join(folder, layout) + ": " + ParseFault(document));
+            continue;
+        }
+        AddEntryOnce(entries, layout, bytes);
+        std::vector<std::string> pictures;
+        Append(faults, PicturesOfLayout(document, Join(folder, layout), pictures));
+        for (const std::string& picture : pictures) {
+            Bytes pictureBytes;
+            if (!ReadFileBytes(Join(folder, picture), pictureBytes)) {
+                faults.push_back(Join(folder, picture) + ": missing or unreadable (named by " + layout + ")");
+                continue;
+            }
+            AddEntryOnce(entries, picture, pictureBytes);
+        }
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const ZipSource& a, const ZipSource& b) { return LessNoCase(a.name, b.name); });
+    return faults;
+}
+
+bool ReadAddressesFile(const std::string& path, std::string& login, std::string& service) {
+    Bytes bytes;
+    if (!ReadFileBytes(path, bytes)) return false;
+    std::vector<std::string> lines(1);
+    for (unsigned char byte : bytes) {
+        if (byte == '\n') {
+            lines.emplace_back();
+        } else if (byte != '\r') {
+            lines.back().push_back(static_cast<char>(byte));
+        }
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    if (lines.size() != 2) {
+        login.clear();
+        service.clear();
+        return true;
+    }
+    login = lines[0];
+    service = lines[1];
+    return true;
+}
+
+bool HasWebScheme(const std::string& address) {
+    return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+std::string Utf8FromWide(const wchar_t* text) {
+    std::string out;
+    for (const wchar_t* p = text; *p != 0; ++p) {
+        std::uint32_t unit = static_cast<std::uint32_t>(*p) & 0xFFFF;
+        if (unit < 0x80) {
+            out.push_back(static_cast<char>(unit));
+        } else if (unit < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+            out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        } else {
+            // Surrogate halves are shown one by one; the texts are messages only.
+            out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        }
+    }
+    return out;
+}
+
+bool ReadFileBytes(const std::string& path, Bytes& bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+std::vector<std::string> CheckConfigDocument(const Bytes& document, const std::string& fileName) {
+    CMarkup markup;
+    if (!markup.LoadFromMem(document.data(), document.size(), XMLFILE_ENCODING_UTF8)) {
+        return {fileName + ": " + ParseFault(markup)};
+    }
+    bool given[kConfigSettingCount] = {};
+    VisitConfigSettings(markup, [&given](const wchar_t* name, const wchar_t*) {
+        for (std::size_t i = 0; i < kConfigSettingCount; ++i) {
+            if (std::wcscmp(name, kConfigSettingNames[i]) == 0) given[i] = true;
+        }
+    });
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < kConfigSettingCount; ++i) {
+        if (!given[i]) {
+            faults.push_back(fileName + ": gives no " + Utf8FromWide(kConfigSettingNames[i]) +
+                             " (an element of that name, with case, whose first attribute is value)");
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckIconFile(const Bytes& file, const std::string& fileName, BrandContent& content) {
+    const std::string expected = "; the client needs one 64 x 64 image at 32 bits per pixel in bitmap form with its AND mask";
+    if (file.size() < 6 + 16 || Le(file, 0, 2) != 0 || Le(file, 2, 2) != 1) return {fileName + ": is not an icon file" + expected};
+    if (Le(file, 4, 2) != 1) return {fileName + ": holds " + std::to_string(Le(file, 4, 2)) + " images" + expected};
+    const std::uint32_t width = file[6] == 0 ? 256 : file[6];
+    const std::uint32_t height = file[7] == 0 ? 256 : file[7];
+    const std::uint32_t colours = file[8];
+    const std::uint32_t bitCount = Le(file, 12, 2);
+    const std::uint32_t size = Le(file, 14, 4);
+    const std::uint32_t offset = Le(file, 18, 4);
+    if (offset > file.size() || size > file.size() - offset) return {fileName + ": its image runs past the end of the file"};
+    if (width != kIconSide || height != kIconSide || bitCount != kIconBitCount || colours != 0) {
+        return {fileName + ": its image is " + std::to_string(width) + " x " + std::to_string(height) + " at " +
+                std::to_string(bitCount) + " bits" + expected};
+    }
+    const Bytes image(file.begin() + offset, file.begin() + offset + size);
+    if (image.size() >= 4 && image[0] == 0x89 && image[1] == 'P' && image[2] == 'N' && image[3] == 'G') {
+        return {fileName + ": its image is PNG-compressed" + expected};
+    }
+    const bool bitmap = image.size() == kIconImageSize && Le(image, 0, 4) == kBitmapHeaderSize &&
+                        Le(image, 4, 4) == kIconSide && Le(image, 8, 4) == 2 * kIconSide && Le(image, 12, 2) == 1 &&
+                        Le(image, 14, 2) == kIconBitCount && Le(image, 16, 4) == 0;
+    if (!bitmap) {
+        return {fileName + ": its image is not a " + std::to_string(kIconImageSize) +
+                "-byte bitmap (40-byte header, height 128 for colour and mask, uncompressed pixels, AND mask)"};
+    }
+    content.iconImage = image;
+    content.iconWidth = static_cast<std::uint8_t>(kIconSide);
+    content.iconHeight = static_cast<std::uint8_t>(kIconSide);
+    content.iconBitCount = static_cast<std::uint16_t>(kIconBitCount);
+    return {};
+}
+
+std::vector<std::string> CheckAddresses(const std::string& login, const std::string& service, const std::string& source) {
+    std::vector<std::string> faults;
+    const std::string problem = CheckTrailerText(login, service);
+    if (!problem.empty()) faults.push_back(source + ": " + problem);
+    if (!login.empty() && !HasWebScheme(login)) faults.push_back(source + ": the login address is not an http:// or https:// address");
+    if (!service.empty() && !HasWebScheme(service)) {
+        faults.push_back(source + ": the service address is not an http:// or https:// address");
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::string& where) {
+    ZipArchive archive;
+    if (!archive.Open(package.data(), package.size())) return {where + ": the packed skin package does not open"};
+    std::vector<std::string> faults;
+    for (const char* layout : kLayoutDocuments) {
+        CMarkup document;
+        if (!ReadLayoutDocument(archive, layout, document)) {
+            faults.push_back(where + ": " + layout + " cannot be read from the package");
+            continue;
+        }
+#ifdef _WIN32
+        if (!LayoutBuilds(document)) {
+            faults.push_back(where + ": " + layout + " builds no control (the first control element is the window's root)");
+        }
+#endif
+        std::vector<std::string> pictures;
+        Append(faults, PicturesOfLayout(document, where + ": " + layout, pictures));
+        for (const std::string& picture : pictures) {
+            Bytes bytes;
+            DecodedPicture decoded;
+            if (!archive.FindEntry(picture, bytes)) {
+                faults.push_back(where + ": " + picture + " (named by " + layout + ") is not in the package");
+            } else if (!DecodePicture(bytes.data(), bytes.size(), 0, false, decoded)) {
+                faults.push_back(where + ": " + picture + " (named by " + layout + ") does not decode as a picture");
+            }
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::string& login,
+                                         const std::string& service, BrandContent& content) {
+    std::vector<std::string> faults;
+    const std::string configPath = Join(folder, kConfigFile);
+    if (!ReadFileBytes(configPath, content.config)) {
+        faults.push_back(configPath + ": missing or unreadable (the configuration document)");
+    } else {
+        Append(faults, CheckConfigDocument(content.config, configPath));
+    }
+
+    const std::string iconPath = Join(folder, kIconFile);
+    Bytes icon;
+    if (!ReadFileBytes(iconPath, icon)) {
+        faults.push_back(iconPath + ": missing or unreadable (the program icon)");
+    } else {
+        Append(faults, CheckIconFile(icon, iconPath, content));
+    }
+
+    const std::string addressesPath = Join(folder, kAddressesFile);
+    if (!login.empty() || !service.empty()) {
+        content.loginAddress = login;
+        content.serviceAddress = service;
+        Append(faults, CheckAddresses(login, service, "the address arguments"));
+    } else if (!ReadAddressesFile(addressesPath, content.loginAddress, content.serviceAddress)) {
+        faults.push_back(addressesPath + ": missing; give the login and the service address in it, one a line, "
+                                         "or as two arguments after the output file");
+    } else if (content.loginAddress.empty() && content.serviceAddress.empty()) {
+        faults.push_back(addressesPath + ": must hold two lines, the login address and the service address");
+    } else {
+        Append(faults, CheckAddresses(content.loginAddress, content.serviceAddress, addressesPath));
+    }
+
+    std::vector<std::string> packageFaults = ReadPackageEntries(folder, content.packageEntries);
+    if (packageFaults.empty()) {
+        if (!WriteZipArchive(content.packageEntries, content.package)) {
+            packageFaults.push_back(folder + ": the skin package could not be packed");
+        } else {
+            packageFaults = CheckSkinPackage(content.package, folder);
+        }
+    }
+    Append(faults, packageFaults);
+    return faults;
+}

@@ -1,0 +1,25 @@
+// Writing a file the operator names without ever writing through something
+// planted in its folder: the bytes go to a temporary file that is created
+// new (never opened if it exists, never followed if it is a link) beside the
+// target, and that file is then renamed to the target in one step.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class TargetRule {
+    ReplaceExisting,  // the target is there and is replaced (stamping)
+    MustNotExist,     // nothing may be at the target's name (a new output)
+};
+
+// Writes bytes to the target through temporaryPath, which must lie in the
+// target's folder. The new file takes the permission bits of
+// permissionsFrom (on systems that have them). False, with problem saying
+// why, when anything failed; the target is then as it was and no temporary
+// file of ours is left.
+bool WriteThroughExclusiveTemporary(const std::string& targetPath, const std::string& temporaryPath,
+                                    const std::vector<unsigned char>& bytes, TargetRule rule,
+                                    const std::string& permissionsFrom, std::string& problem);
+
+// Whether anything exists at the path, a dangling symbolic link included.
+bool PathIsTaken(const std::string& path);

@@ -1,0 +1,74 @@
+#include "tools/TrailerStamp.h"
+
+#include "app/TrailerText.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+std::string CheckPiece(const std::string& piece, const char* name) {
+    if (piece.empty()) return std::string("the ") + name + " is empty";
+    if (piece.find(kTrailerSeparator) != std::string::npos) {
+        return std::string("the ") + name + " contains \"|\", which separates the two addresses";
+    }
+    if (piece.find('\0') != std::string::npos) {
+        return std::string("the ") + name + " contains a zero byte, which ends the trailer text";
+    }
+    return std::string();
+}
+
+// An earlier stamp is a text, its zero byte and at most zero padding, all
+// inside one field; anything else behind the sections belongs to someone else.
+bool IsEarlierTrailer(const Bytes& bytes, std::size_t offset) {
+    const std::size_t length = bytes.size() - offset;
+    if (length > kTrailerFieldSize) return false;
+    std::size_t index = offset;
+    while (index < bytes.size() && bytes[index] != 0) ++index;
+    if (index == bytes.size()) return false;
+    for (; index < bytes.size(); ++index) {
+        if (bytes[index] != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string CheckTrailerText(const std::string& login, const std::string& service) {
+    std::string problem = CheckPiece(login, "login address");
+    if (problem.empty()) problem = CheckPiece(service, "service address");
+    if (!problem.empty()) return problem;
+    const std::size_t length = login.size() + 1 + service.size();
+    if (length > kTrailerFieldSize - 1) {
+        return "the trailer text \"login|service\" has " + std::to_string(length) +
+               " characters; at most " + std::to_string(kTrailerFieldSize - 1) +
+               " fit before its zero byte";
+    }
+    return std::string();
+}
+
+std::string CheckStampable(const Bytes& bytes, const PeImageInfo& info) {
+    if (info.HasCertificateTable()) {
+        return "the file already carries a certificate table (it is signed); stamping would break "
+               "the signature: stamp first, then sign";
+    }
+    if (info.pointerToSymbolTable != 0) {
+        return "the file carries a COFF symbol table behind its sections; link with -s or strip "
+               "it before stamping";
+    }
+    if (info.lastSectionEnd < info.endOfSectionData || info.lastSectionEnd < info.sectionTableEnd) {
+        return "the last entry of the section table does not end the section data, so the "
+               "trailer would land inside the image";
+    }
+    if (info.lastSectionEnd < bytes.size() && !IsEarlierTrailer(bytes, info.lastSectionEnd)) {
+        return "the file has " + std::to_string(bytes.size() - info.lastSectionEnd) +
+               " bytes of other data behind its last section, which stamping would destroy";
+    }
+    return std::string();
+}
+
+void StampTrailer(Bytes& bytes, const PeImageInfo& info, const std::string& login, const std::string& service) {
+    const std::string text = login + kTrailerSeparator + service;
+    bytes.resize(info.lastSectionEnd);
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes.push_back(0);
+}

@@ -1,0 +1,24 @@
+// The stamping rules of the address trailer, shared by the tools that write
+// it: which addresses may stand in it, which files may take it, and the
+// stamp itself. Pure byte work; the callers read and write the files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/PeImage.h"
+
+constexpr char kTrailerSeparator = '|';
+
+// Empty when "login|service" may be stamped, else why not.
+std::string CheckTrailerText(const std::string& login, const std::string& service);
+
+// Empty when the file may take a trailer, else why not: a signed file, an
+// unstripped one, one whose last section is not the last data, or one with
+// other data than an earlier trailer behind its last section.
+std::string CheckStampable(const std::vector<unsigned char>& bytes, const PeImageInfo& info);
+
+// Cuts the file behind its last section and puts the text and its zero
+// byte there. The caller has checked both the text and the file.
+void StampTrailer(std::vector<unsigned char>& bytes, const PeImageInfo& info, const std::string& login,
+                  const std::string& service);
