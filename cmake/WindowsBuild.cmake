@@ -72,7 +72,9 @@ ExternalProject_Add(host_tools
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${HOST_TOOLS_DIR}
     CMAKE_ARGS -DCORVANTH_HOST_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${HOST_TOOLS_DIR} --target stamp-trailer brand
+    # The whole tools-only project: a named target that a newer checkout adds
+    # would not yet be in the Makefile that make reads before regenerating it.
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${HOST_TOOLS_DIR}
     BUILD_BYPRODUCTS ${HOST_STAMP_TRAILER} ${HOST_BRAND}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)

@@ -9,6 +9,7 @@ namespace {
 constexpr std::uint32_t kSizeOfInitializedData = 8;
 constexpr std::uint32_t kSectionAlignment = 32;
 constexpr std::uint32_t kFileAlignment = 36;
+constexpr std::uint32_t kLargestFileAlignment = 0x10000;
 constexpr std::uint32_t kSizeOfImage = 56;
 constexpr std::uint32_t kCheckSum = 64;
 constexpr std::uint32_t kNumberOfRvaAndSizes = 92;
@@ -82,7 +83,11 @@ bool ReadLayout(const Bytes& file, ImageLayout& layout, std::string& problem) {
     layout.sectionAlignment = U32At(file, layout.optionalHeader + kSectionAlignment);
     layout.fileAlignment = U32At(file, layout.optionalHeader + kFileAlignment);
     layout.directoryCount = U32At(file, layout.optionalHeader + kNumberOfRvaAndSizes);
-    const bool powersOfTwo = layout.fileAlignment != 0 && (layout.fileAlignment & (layout.fileAlignment - 1)) == 0 &&
+    // The file alignment is at most 64 KiB (PE format, "Optional Header
+    // Windows-Specific Fields"); a larger one would make every rewritten
+    // section that large.
+    const bool powersOfTwo = layout.fileAlignment != 0 && layout.fileAlignment <= kLargestFileAlignment &&
+                             (layout.fileAlignment & (layout.fileAlignment - 1)) == 0 &&
                              layout.sectionAlignment >= layout.fileAlignment &&
                              (layout.sectionAlignment & (layout.sectionAlignment - 1)) == 0;
     if (!powersOfTwo) {

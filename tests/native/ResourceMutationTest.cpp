@@ -226,6 +226,29 @@ TEST(ResourceMutation, DamagedResourceSectionsGiveATreeOrAReasonAndRebuildsReadB
     EXPECT_GT(count - outcomes["accepted and rebuilt"] - outcomes["accepted, not rebuilt"], count / 20);
 }
 
+// A file alignment past the largest a PE image may have would make the
+// rewritten section that large: a damaged client is refused instead.
+TEST(ResourceMutation, AFileAlignmentPastSixtyFourKibibytesIsRefused) {
+    const Bytes client = LoadClient();
+    ASSERT_FALSE(client.empty()) << "PE_SEED must name the built client";
+    PeImageInfo info;
+    ASSERT_EQ(ParsePeImage(client.data(), client.size(), info), PeImageError::None);
+    const std::size_t alignments = info.ntHeadersOffset + kOptionalHeader + kAlignmentFields;
+    for (const std::uint32_t alignment : {0x20000u, 0x40000000u}) {
+        Bytes file = client;
+        for (std::size_t field = 0; field < 2; ++field) {  // section, then file alignment
+            for (std::size_t i = 0; i < 4; ++i) file[alignments + 4 * field + i] = static_cast<unsigned char>(alignment >> (8 * i));
+        }
+        ResourceTree tree;
+        std::string problem;
+        Bytes rebuilt;
+        const bool read = ReadResourceTree(file, tree, problem);
+        const bool replaced = read && ReplaceResourceSection(file, tree, rebuilt, problem);
+        EXPECT_FALSE(replaced) << "alignment " << alignment << " gave a file of " << rebuilt.size() << " bytes";
+        EXPECT_NE(problem.find("alignment"), std::string::npos) << alignment << ": " << problem;
+    }
+}
+
 std::string RandomName(std::mt19937& random) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.-";
     std::string name;
