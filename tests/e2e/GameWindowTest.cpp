@@ -235,7 +235,12 @@ TEST_F(GameWindowTest, CaptionDoubleClickRestoresTheMaximisedWindowWithoutSwappi
     ASSERT_EQ(HitTestAt(m_hGame, kTitleTextPoint), HTCAPTION);
 
     PostNonClientDoubleClick(m_hGame, kTitleTextPoint, HTCAPTION);
-    ASSERT_TRUE(WaitUntil([&] { return !::IsZoomed(m_hGame); })) << "the double click did not restore";
+    // The maximised state is cleared before the window is moved and sized:
+    // wait for the restored size, not only the flag.
+    ASSERT_TRUE(WaitUntil([&] {
+        const SIZE client = ClientSizeOf(m_hGame);
+        return !::IsZoomed(m_hGame) && client.cx == kRestoredClient.cx && client.cy == kRestoredClient.cy;
+    })) << "the double click did not restore: " << Describe(WindowRectOf(m_hGame));
     ExpectRestoredAndCentred(m_hGame);
 
     ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
@@ -257,8 +262,8 @@ TEST_F(GameWindowTest, CaptionDoubleClickMaximisesTheRestoredWindowWithoutSwappi
     ASSERT_EQ(HitTestAt(m_hGame, kTitleTextPoint), HTCAPTION);
 
     PostNonClientDoubleClick(m_hGame, kTitleTextPoint, HTCAPTION);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsZoomed(m_hGame) != FALSE; })) << "the double click did not maximise";
-    EXPECT_TRUE(CoversTheWorkArea(m_hGame)) << Describe(WindowRectOf(m_hGame));
+    ASSERT_TRUE(WaitUntil([&] { return CoversTheWorkArea(m_hGame); }))
+        << "the double click did not maximise: " << Describe(WindowRectOf(m_hGame));
 
     ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
     EXPECT_TRUE(CoversTheWorkArea(m_hGame)) << "the pair's click restored: the double click swapped the pair";
