@@ -4,15 +4,32 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "ZipFixtureWriter.h"
+
+// The largest single request that reached operator new since the last
+// reset: it shows whether the reader allocated for a declared size.
+namespace {
+std::size_t g_largestAllocation = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (size > g_largestAllocation) g_largestAllocation = size;
+    void* block = std::malloc(size > 0 ? size : 1);
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -192,6 +209,101 @@ TEST(ZipArchiveTest, EndRecordIsFoundBehindTheLongestComment) {
     ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
     std::vector<unsigned char> out;
     EXPECT_TRUE(archive.FindEntry("login.xml", out));
+}
+
+// An end-record look-alike claiming one entry more than the directory holds:
+// each one fails only after the whole directory has been read.
+std::string EndRecordLookAlikes(const ZipFixture& zip, std::size_t entries, std::size_t count) {
+    std::vector<unsigned char> fake;
+    PutLe32(fake, 0x06054b50);
+    PutLe16(fake, 0);
+    PutLe16(fake, 0);
+    PutLe16(fake, static_cast<std::uint32_t>(entries + 1));
+    PutLe16(fake, static_cast<std::uint32_t>(entries + 1));
+    PutLe32(fake, static_cast<std::uint32_t>(zip.endRecordOffset - zip.centralDirectoryOffset));
+    PutLe32(fake, static_cast<std::uint32_t>(zip.centralDirectoryOffset));
+    PutLe16(fake, 0);
+    std::string lookAlikes;
+    for (std::size_t i = 0; i < count; ++i) lookAlikes.append(fake.begin(), fake.end());
+    return lookAlikes;
+}
+
+std::vector<ZipFixtureEntry> ManySmallEntries(std::size_t count) {
+    std::vector<ZipFixtureEntry> entries;
+    for (std::size_t i = 0; i < count; ++i) entries.push_back(Entry("e" + std::to_string(i), "x", 0));
+    return entries;
+}
+
+TEST(ZipArchiveTest, LookAlikesThatDoNotReachTheEndAreNotTried) {
+    // Thousands of look-alikes fill the comment, none of them with a comment
+    // length that reaches the end of the archive.
+    const std::vector<ZipFixtureEntry> entries = ManySmallEntries(2000);
+    const ZipFixture plain = BuildZipFixture(entries);
+    const std::string comment = EndRecordLookAlikes(plain, entries.size(), 65535 / 22 - 1) + " end";
+    const ZipFixture zip = BuildZipFixture(entries, comment);
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    EXPECT_EQ(entries.size(), archive.EntryNames().size());
+    std::vector<unsigned char> out;
+    EXPECT_TRUE(archive.FindEntry("e1999", out));
+}
+
+TEST(ZipArchiveTest, OnlyTheLastRecordReachingTheEndIsTried) {
+    // A look-alike at the very end whose directory does not check out is
+    // the end record: the archive is unreadable, and the real record before
+    // it is not searched for.
+    const std::vector<ZipFixtureEntry> entries = ManySmallEntries(3);
+    const ZipFixture plain = BuildZipFixture(entries);
+    const std::string lookAlike = EndRecordLookAlikes(plain, entries.size(), 1);
+    ZipFixture zip = BuildZipFixture(entries, lookAlike);
+    ASSERT_EQ(zip.bytes.size(), zip.endRecordOffset + 22 + 22);
+    ZipArchive archive;
+    EXPECT_FALSE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    EXPECT_TRUE(archive.EntryNames().empty());
+}
+
+TEST(ZipArchiveTest, DeclaredSizeBeyondWhatDeflateCanReachIsNotAllocated) {
+    // 117 compressed bytes cannot inflate to more than 1032 times as much.
+    std::string text;
+    for (int i = 0; text.size() < 400; ++i) text += std::to_string(i * 7919) + ",";
+    ZipFixture zip = BuildZipFixture({Entry("bomb.bin", text)});
+    ASSERT_GT(zip.compressedSizes[0], 100u);
+    ASSERT_LT(zip.compressedSizes[0], 400u);
+    PatchLe32(zip.bytes, zip.centralRecordOffsets[0] + ZipField::kCentralUncompressedSize, ZipArchive::kMaxEntrySize);
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    std::vector<unsigned char> out;
+    g_largestAllocation = 0;
+    EXPECT_FALSE(archive.FindEntry("bomb.bin", out));
+    EXPECT_LT(g_largestAllocation, 1024u * 1024u);
+}
+
+TEST(ZipArchiveTest, EntriesCompressedAsFarAsDeflateGoesStillRead) {
+    const std::string zeros(4 * 1024 * 1024, '\0');
+    const ZipFixture zip = BuildZipFixture({Entry("zeros.bin", zeros)});
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    std::vector<unsigned char> out;
+    ASSERT_TRUE(archive.FindEntry("zeros.bin", out));
+    EXPECT_EQ(zeros.size(), out.size());
+    std::printf("4 MiB of zeros deflate to %zu bytes, 1:%zu\n", zip.compressedSizes[0], zeros.size() / zip.compressedSizes[0]);
+}
+
+TEST(ZipArchiveTest, EachLookUpCountsAsOneDecompressionOfItsEntry) {
+    const ZipFixture zip = BuildZipFixture(LookupEntries());
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    std::vector<unsigned char> out;
+    archive.FindEntry("login.xml", out);
+    archive.FindEntry("LOGIN.XML", out);
+    archive.FindEntry("dup.txt", out);  // the first of two equal names
+    archive.FindEntry("missing.png", out);
+    std::uint32_t declared = 0;
+    archive.FindDeclaredSize("loginBg.png", declared);  // decompresses nothing
+    std::vector<std::uint32_t> expected(LookupEntries().size(), 0);
+    expected[0] = 2;
+    expected[3] = 1;
+    EXPECT_EQ(expected, archive.ExtractionCounts());
 }
 
 TEST(ZipArchiveTest, ReopeningReplacesThePreviousArchive) {
