@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -487,53 +485,48 @@ std::string DamageCaseName(const ::testing::TestParamInfo<DamageCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Archives, ZipDamageTest, ::testing::ValuesIn(DamageCases()), DamageCaseName);
 
-// An archive written by CMake's own zip writer (deflate, data descriptors,
-// extra fields), the tool that may pack the skin.
-std::vector<unsigned char> ReadWholeFile(const std::filesystem::path& path) {
+// The skin package as the build packs it, with CMake's own zip writer
+// (deflate, data descriptors, extra fields): its paths come from the build.
+#ifndef SKIN_PACKAGE_FILE
+#error "SKIN_PACKAGE_FILE must name the package the build packs"
+#endif
+#ifndef SKIN_DIR
+#error "SKIN_DIR must name the folder the package is packed from"
+#endif
+
+std::vector<unsigned char> ReadWholeFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void WriteWholeFile(const std::filesystem::path& path, const std::string& data) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(data.data(), static_cast<std::streamsize>(data.size()));
+std::string UpperCase(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
 }
 
 TEST(ZipArchiveCMakeTest, ReadsAnArchiveWrittenByCMake) {
-    const std::string text = Repeated("CMake wrote this line.\n", 30);
-    std::string picture = "\x89PNG\r\n\x1a\n";
-    for (int i = 0; i < 700; ++i) picture += static_cast<char>((i * 37 + 11) & 0xFF);
-
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("zip_archive_test_" + std::to_string(stamp));
-    std::filesystem::create_directories(folder);
-    WriteWholeFile(folder / "a.txt", text);
-    WriteWholeFile(folder / "b.png", picture);
-    const std::string command =
-        "cd \"" + folder.string() + "\" && cmake -E tar cf x.zip --format=zip a.txt b.png";
-    const int status = std::system(command.c_str());
-    const std::vector<unsigned char> bytes = ReadWholeFile(folder / "x.zip");
-    std::filesystem::remove_all(folder);
-    if (status != 0 || bytes.empty()) GTEST_SKIP() << "cmake could not write a zip here";
-
+    const std::vector<unsigned char> bytes = ReadWholeFile(SKIN_PACKAGE_FILE);
+    ASSERT_FALSE(bytes.empty()) << SKIN_PACKAGE_FILE;
     ZipArchive archive;
     ASSERT_TRUE(archive.Open(bytes.data(), bytes.size()));
-    std::vector<unsigned char> out;
-    EXPECT_TRUE(archive.FindEntry("A.TXT", out));
-    EXPECT_EQ(text, AsText(out));
-    EXPECT_TRUE(archive.FindEntry("b.png", out));
-    EXPECT_EQ(picture, AsText(out));
+    const std::vector<std::string> names = archive.EntryNames();
+    ASSERT_EQ(16u, names.size());
+    for (const std::string& name : names) {
+        // Every entry is its source file, byte for byte, found by any case.
+        const std::vector<unsigned char> source = ReadWholeFile(std::string(SKIN_DIR) + "/" + name);
+        ASSERT_FALSE(source.empty()) << name;
+        std::vector<unsigned char> out;
+        EXPECT_TRUE(archive.FindEntry(UpperCase(name), out)) << name;
+        EXPECT_TRUE(source == out) << name;
+    }
 }
 
-TEST(ZipArchiveCMakeTest, ReadsTheArchiveNamedByTheEnvironment) {
-    const char* path = std::getenv("CMAKE_ZIP_FIXTURE");
-    if (path == nullptr || *path == '\0') GTEST_SKIP() << "CMAKE_ZIP_FIXTURE not set";
-    const std::vector<unsigned char> bytes = ReadWholeFile(path);
+TEST(ZipArchiveCMakeTest, ReadsTheSkinPackageEntriesAtTheirDeclaredSizes) {
+    const std::vector<unsigned char> bytes = ReadWholeFile(SKIN_PACKAGE_FILE);
     ZipArchive archive;
-    ASSERT_TRUE(archive.Open(bytes.data(), bytes.size())) << path;
+    ASSERT_TRUE(archive.Open(bytes.data(), bytes.size())) << SKIN_PACKAGE_FILE;
     const std::vector<std::string> names = archive.EntryNames();
-    EXPECT_FALSE(names.empty());
+    EXPECT_EQ(16u, names.size());
     for (const std::string& name : names) {
         std::vector<unsigned char> out;
         std::uint32_t declared = 0;
@@ -541,6 +534,8 @@ TEST(ZipArchiveCMakeTest, ReadsTheArchiveNamedByTheEnvironment) {
         ASSERT_TRUE(archive.FindDeclaredSize(name, declared)) << name;
         EXPECT_EQ(declared, out.size()) << name;
     }
+    std::vector<std::uint32_t> once(names.size(), 1);
+    EXPECT_EQ(once, archive.ExtractionCounts());
 }
 
 }  // namespace
