@@ -21,24 +21,7 @@ target_link_libraries(client_core PUBLIC ui_toolkit)
 target_sources(tool_support PRIVATE ${CMAKE_SOURCE_DIR}/tools/LayoutBuildCheck.cpp)
 target_link_libraries(tool_support PUBLIC ui_toolkit)
 
-# The skin package: a plain zip of flat names, deflated, rebuilt when any of
-# its pictures or layouts changes. The fixed time stamp keeps it reproducible.
-set(SKIN_PACKAGE_ENTRIES
-    close_h.png close_n.png close_p.png closebtn.png kefubtn.png login.xml loginBg.png
-    loginWebWnd.xml maxbtn.png minibtn.png minimize_h.png minimize_n.png minimize_p.png
-    PlayGameBg.png playGameWindow.xml refreshbtn.png)
-set(SKIN_PACKAGE ${CMAKE_BINARY_DIR}/skin/skin.zip)
-list(TRANSFORM SKIN_PACKAGE_ENTRIES PREPEND ${CMAKE_SOURCE_DIR}/skin/ OUTPUT_VARIABLE SKIN_PACKAGE_FILES)
-add_custom_command(OUTPUT ${SKIN_PACKAGE}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/skin
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${SKIN_PACKAGE}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${SKIN_PACKAGE} --format=zip "--mtime=2026-01-01 00:00:00"
-            ${SKIN_PACKAGE_ENTRIES}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/skin
-    DEPENDS ${SKIN_PACKAGE_FILES}
-    COMMENT "Packing the skin"
-    VERBATIM)
-add_custom_target(skin_package DEPENDS ${SKIN_PACKAGE})
+include(SkinPackage)
 
 # The resources are compiled once and linked into the client and into the
 # test executables that need the real resource table.

@@ -14,9 +14,7 @@ cmake --build --preset windows -j "$jobs"
 
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
-SKIN_PACKAGE="$root/build/windows/skin/skin.zip" CMAKE_ZIP_FIXTURE="$root/build/windows/skin/skin.zip" \
-    PE_SEED="$root/build/windows/Corvanth.exe" \
-    ctest --preset native -j "$jobs" "$@"
+ctest --preset native -j "$jobs" "$@"
 
 CORVANTH_BUILD="$root/build/windows"
 . "$root/scripts/wine-env.sh"

@@ -424,7 +424,13 @@ bool CMarkup::LoadFromMem(const unsigned char* bytes, std::size_t size, int enco
     }
     const std::size_t nullAt = text.find(L'\0');
     const std::size_t length = nullAt == std::wstring::npos ? text.size() : nullAt;
-    return Parse(text.data(), text.data() + length);
+    // Parsed from a copy of exactly the text's length: a read past its end
+    // leaves the allocation, where the sanitizer build sees it, instead of
+    // landing in the string's terminator or spare room.
+    const std::vector<wchar_t> exact(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+    text.clear();
+    text.shrink_to_fit();
+    return Parse(exact.data(), exact.data() + exact.size());
 }
 
 bool CMarkup::Load(const wchar_t* text) {

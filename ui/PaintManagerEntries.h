@@ -14,6 +14,8 @@ struct CPaintManagerUI::FontEntry {
     ScopedFont font;
 };
 
+// A file text of the picture table: its picture, or null once loading it
+// has failed, and how often the window loaded it.
 struct CPaintManagerUI::ImageEntry {
     explicit ImageEntry(TImageInfo* picture) : info(picture) {}
     ~ImageEntry() { CRenderEngine::FreeImage(info, true); }
@@ -21,4 +23,5 @@ struct CPaintManagerUI::ImageEntry {
     ImageEntry& operator=(const ImageEntry&) = delete;
 
     TImageInfo* info;
+    int loads = 0;
 };

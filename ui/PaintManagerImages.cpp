@@ -58,28 +58,39 @@ const TImageInfo* CPaintManagerUI::GetImage(const wchar_t* bitmap) const {
 
 const TImageInfo* CPaintManagerUI::GetImageEx(const wchar_t* bitmap, const wchar_t* type, DWORD mask) {
     if (bitmap == nullptr || *bitmap == L'\0') return nullptr;
-    // The first use decides the mask: later uses get the cached picture.
-    const TImageInfo* cached = GetImage(bitmap);
-    if (cached != nullptr) return cached;
-    TImageInfo* loaded = CRenderEngine::LoadImage(bitmap, type, mask);
-    if (loaded == nullptr) return nullptr;  // nothing cached: the next paint tries again
-    if (m_bLayered) loaded->bAlpha = true;
-    std::unique_ptr<ImageEntry> entry(new ImageEntry(loaded));
-    const TImageInfo* info = entry->info;
-    m_mImages.emplace(bitmap, std::move(entry));
-    return info;
+    std::unique_ptr<ImageEntry>& slot = m_mImages[bitmap];
+    if (!slot) slot.reset(new ImageEntry(nullptr));
+    ImageEntry& entry = *slot;
+    // The first use decides the mask: later uses get the cached picture. A
+    // picture that failed stays failed for this window, so that a missing
+    // or broken one costs its load once, not at every paint.
+    if (entry.info != nullptr || entry.loads > 0) return entry.info;
+    ++entry.loads;
+    entry.info = CRenderEngine::LoadImage(bitmap, type, mask);
+    if (entry.info != nullptr && m_bLayered) entry.info->bAlpha = true;
+    return entry.info;
 }
 
 const TImageInfo* CPaintManagerUI::AddImage(const wchar_t* bitmap, HBITMAP hBitmap, int iWidth, int iHeight,
                                             bool bAlpha) {
-    // On failure the bitmap stays the caller's.
+    // On failure the bitmap stays the caller's. A name whose loading failed
+    // may still be given a picture.
     if (bitmap == nullptr || *bitmap == L'\0' || hBitmap == nullptr || GetImage(bitmap) != nullptr) return nullptr;
     TImageInfo* info = new TImageInfo;
     info->hBitmap = hBitmap;
     info->nX = iWidth;
     info->nY = iHeight;
     info->bAlpha = bAlpha;
-    std::unique_ptr<ImageEntry> entry(new ImageEntry(info));
-    m_mImages.emplace(bitmap, std::move(entry));
+    std::unique_ptr<ImageEntry>& slot = m_mImages[bitmap];
+    if (!slot) slot.reset(new ImageEntry(nullptr));
+    slot->info = info;
     return info;
+}
+
+std::map<std::wstring, int> CPaintManagerUI::GetImageLoadCounts() const {
+    std::map<std::wstring, int> counts;
+    for (const auto& image : m_mImages) {
+        if (image.second->loads > 0) counts[image.first] = image.second->loads;
+    }
+    return counts;
 }

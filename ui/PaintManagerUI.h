@@ -87,10 +87,14 @@ public:
     // The window's picture table, keyed by the file text as written.
     const TImageInfo* GetImage(const wchar_t* bitmap) const;
     // Returns the cached picture or loads it (package first, then the file
-    // text as a path); null, and nothing cached, when it cannot be loaded.
+    // text as a path); null when it cannot be loaded, which is remembered:
+    // the window does not try that file text again.
     const TImageInfo* GetImageEx(const wchar_t* bitmap, const wchar_t* type = nullptr, DWORD mask = 0);
-    // Takes ownership of the bitmap; fails if the name is taken.
+    // Takes ownership of the bitmap; fails if the name has a picture.
     const TImageInfo* AddImage(const wchar_t* bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha);
+    // Each file text the window has loaded a picture for, successfully or
+    // not, with how often it did: once, for a window's whole life.
+    std::map<std::wstring, int> GetImageLoadCounts() const;
 
     // Controls.
     bool AttachDialog(CControlUI* pControl);  // registers every named control

@@ -20,12 +20,20 @@ struct DecodedPicture {
 // Larger pictures are refused before decoding: 8 Mi pixels cover a 3840 x
 // 2160 screen, while the biggest skin picture is about a million pixels.
 // Decoding one takes several times its 32 MiB, which a 32-bit process
-// should not be asked for by a damaged header.
+// should not be asked for by a damaged header. No side may be longer than
+// kMaxPictureSide either, whatever the other one is.
 constexpr std::uint64_t kMaxPicturePixels = 8u * 1024u * 1024u;
+constexpr int kMaxPictureSide = 16384;
 
-// Decodes any format the decoder knows (the skin uses PNG). A pixel whose
-// converted value equals mask becomes 0 (fully transparent). Returns false,
-// with out emptied, when the bytes do not decode or the picture is too big.
+// Decodes a PNG; bytes that do not start with the PNG signature are refused
+// without being looked at further. Before the decoder runs, the image data
+// is inflated once into a small scratch buffer and must come to exactly the
+// size that the header's width, height, bit depth, colour type and
+// interlacing call for: a stream that would inflate to more is refused as
+// soon as it passes that size, so neither time nor memory follows what a
+// damaged or hostile stream claims. A pixel whose converted value equals
+// mask becomes 0 (fully transparent). Returns false, with out emptied, when
+// the bytes are no PNG, do not decode or the picture is too big.
 bool DecodePicture(const unsigned char* bytes, std::size_t size, std::uint32_t mask, bool forceAlpha,
                    DecodedPicture& out);
 

@@ -106,3 +106,11 @@ bool LoadPictureBytes(const wchar_t* fileText, std::vector<unsigned char>& bytes
     if (FindSkinPackageEntry(fileText, bytes)) return true;
     return fileText != nullptr && ReadWholeFile(fileText, bytes);
 }
+
+std::vector<std::pair<std::string, unsigned>> SkinPackageExtractionCounts() {
+    const std::vector<std::string> names = Archive().EntryNames();
+    const std::vector<std::uint32_t> counts = Archive().ExtractionCounts();
+    std::vector<std::pair<std::string, unsigned>> result;
+    for (std::size_t i = 0; i < names.size(); ++i) result.emplace_back(names[i], counts[i]);
+    return result;
+}

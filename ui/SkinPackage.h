@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 class CMarkup;
@@ -30,3 +32,8 @@ bool LoadLayoutDocument(const wchar_t* name, CMarkup& document);
 // A picture's bytes: from the package, else the file text as a path
 // (relative to the current directory).
 bool LoadPictureBytes(const wchar_t* fileText, std::vector<unsigned char>& bytes);
+
+// Each entry of the open package, by stored name in directory order, with
+// how often this process has decompressed it: at most once, as each entry
+// belongs to one window and each window is made once.
+std::vector<std::pair<std::string, unsigned>> SkinPackageExtractionCounts();

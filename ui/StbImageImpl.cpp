@@ -1,6 +1,11 @@
 // The one translation unit that holds the picture decoder's code. Pictures
 // always arrive as bytes in memory (from the package or a file read whole),
-// so the decoder's own file access is left out.
+// so the decoder's own file access is left out. Only its PNG reader is
+// built: the skin uses nothing else, and the other readers of this decoder
+// version read and write outside their buffers on crafted files (a 16-bit
+// PGM, a JPEG with an oversized Huffman table).
+#include "PictureConvert.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_ONLY_PNG
@@ -8,4 +13,5 @@
 // Decoding happens on the one UI thread; thread-local failure state would
 // bring a thread layer into the client for nothing.
 #define STBI_NO_THREAD_LOCALS
+#define STBI_MAX_DIMENSIONS kMaxPictureSide
 #include <stb_image.h>

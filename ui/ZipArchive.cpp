@@ -15,6 +15,10 @@ const std::size_t kLocalHeaderSize = 30;
 // The end record may be followed by a comment of up to 65,535 bytes.
 const std::size_t kEndOfDirectorySearchSpan = kEndOfDirectorySize + 65535;
 
+// Deflate's best case turns 2 bits into 258 bytes: no stream inflates to
+// more than 1032 times its own length.
+const std::uint64_t kMaxDeflateRatio = 1032;
+
 const std::uint16_t kFlagEncrypted = 0x0001;
 const std::uint16_t kMethodStored = 0;
 const std::uint16_t kMethodDeflated = 8;
@@ -71,25 +75,39 @@ bool ZipArchive::Open(const unsigned char* data, std::size_t size) {
     m_pData = data;
     m_nSize = size;
 
-    const std::size_t last = size - kEndOfDirectorySize;
-    const std::size_t first = size > kEndOfDirectorySearchSpan ? size - kEndOfDirectorySearchSpan : 0;
-    // Only the comment may follow the record, so search backwards from the
-    // end; skip a candidate whose directory does not check out, since it may
-    // be a look-alike inside the comment.
-    for (std::size_t pos = last + 1; pos-- > first;) {
-        const unsigned char* record = data + pos;
-        if (record[0] != 'P' || ReadLe32(record) != kEndOfDirectorySignature) continue;
-        const std::uint32_t entryCount = ReadLe16(record + 10);
-        const std::uint64_t directorySize = ReadLe32(record + 12);
-        const std::uint64_t directoryOffset = ReadLe32(record + 16);
-        if (directoryOffset + directorySize > pos) continue;
-        if (ReadDirectory(directoryOffset, directorySize, entryCount)) {
-            m_bOpen = true;
-            return true;
-        }
+    // The record is the last signature whose comment length reaches exactly
+    // to the end of the archive; a look-alike inside the comment does not.
+    // Only that one is tried: trying every look-alike against the directory
+    // would let a comment full of them cost seconds.
+    std::size_t record = 0;
+    if (!FindEndRecord(data, size, record)) {
+        m_pData = nullptr;
+        m_nSize = 0;
+        return false;
+    }
+    const unsigned char* end = data + record;
+    const std::uint32_t entryCount = ReadLe16(end + 10);
+    const std::uint64_t directorySize = ReadLe32(end + 12);
+    const std::uint64_t directoryOffset = ReadLe32(end + 16);
+    if (directoryOffset + directorySize <= record && ReadDirectory(directoryOffset, directorySize, entryCount)) {
+        m_bOpen = true;
+        return true;
     }
     m_pData = nullptr;
     m_nSize = 0;
+    return false;
+}
+
+bool ZipArchive::FindEndRecord(const unsigned char* data, std::size_t size, std::size_t& record) {
+    const std::size_t last = size - kEndOfDirectorySize;
+    const std::size_t first = size > kEndOfDirectorySearchSpan ? size - kEndOfDirectorySearchSpan : 0;
+    for (std::size_t pos = last + 1; pos-- > first;) {
+        const unsigned char* candidate = data + pos;
+        if (candidate[0] != 'P' || ReadLe32(candidate) != kEndOfDirectorySignature) continue;
+        if (pos + kEndOfDirectorySize + ReadLe16(candidate + 20) != size) continue;
+        record = pos;
+        return true;
+    }
     return false;
 }
 
@@ -164,6 +182,12 @@ bool ZipArchive::LocateData(const DirectoryEntry& entry, std::size_t& dataOffset
 bool ZipArchive::ExtractEntry(const DirectoryEntry& entry, std::vector<unsigned char>& out) const {
     if ((entry.flags & kFlagEncrypted) != 0) return false;
     if (entry.uncompressedSize > kMaxEntrySize) return false;
+    // Checked before anything is allocated for the declared size: the
+    // compressed bytes must lie in the archive and could not inflate to more.
+    if (entry.method == kMethodDeflated &&
+        entry.uncompressedSize > kMaxDeflateRatio * static_cast<std::uint64_t>(entry.compressedSize)) {
+        return false;
+    }
     std::size_t dataOffset = 0;
     if (!LocateData(entry, dataOffset)) return false;
     const unsigned char* input = m_pData + dataOffset;
@@ -184,6 +208,7 @@ bool ZipArchive::FindEntry(const std::string& narrowName, std::vector<unsigned c
     out.clear();
     const DirectoryEntry* entry = FindDirectoryEntry(narrowName);
     if (entry == nullptr) return false;
+    ++entry->extractions;
     if (!ExtractEntry(*entry, out)) {
         out.clear();
         return false;
@@ -206,4 +231,11 @@ std::vector<std::string> ZipArchive::EntryNames() const {
         names.push_back(std::string(name, entry.nameLength));
     }
     return names;
+}
+
+std::vector<std::uint32_t> ZipArchive::ExtractionCounts() const {
+    std::vector<std::uint32_t> counts;
+    counts.reserve(m_entries.size());
+    for (const DirectoryEntry& entry : m_entries) counts.push_back(entry.extractions);
+    return counts;
 }

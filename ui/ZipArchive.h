@@ -24,16 +24,19 @@ public:
 
     static bool NameTooLong(std::size_t wideLength) { return wideLength >= kMaxNameLength; }
 
-    // Locates the end-of-central-directory record and checks that the whole
-    // central directory lies inside the buffer and is well formed. On failure
-    // the archive behaves as one in which nothing is found.
+    // Locates the end-of-central-directory record (the last one whose
+    // comment reaches exactly to the end of the buffer) and checks that the
+    // whole central directory lies inside the buffer and is well formed. On
+    // failure the archive behaves as one in which nothing is found.
     bool Open(const unsigned char* data, std::size_t size);
     bool IsOpen() const { return m_bOpen; }
 
     // The first entry, in directory order, whose stored name equals the name
     // (backslashes taken as slashes, ASCII letters compared without case),
     // decompressed into out. A damaged, encrypted or otherwise unreadable
-    // entry counts as not found: false, and out is empty.
+    // entry counts as not found: false, and out is empty. Nothing is
+    // allocated for a declared size that the entry's compressed bytes,
+    // which must lie inside the archive, could not inflate to.
     bool FindEntry(const std::string& narrowName, std::vector<unsigned char>& out) const;
 
     // The uncompressed size that the directory declares for the entry that
@@ -42,6 +45,11 @@ public:
 
     // Stored names in directory order.
     std::vector<std::string> EntryNames() const;
+
+    // How often FindEntry has decompressed each entry (found it and tried to
+    // read it), in directory order: the measure of the rule that a package
+    // entry is decompressed only when first needed.
+    std::vector<std::uint32_t> ExtractionCounts() const;
 
 private:
     struct DirectoryEntry {
@@ -53,7 +61,10 @@ private:
         std::uint32_t compressedSize = 0;
         std::uint32_t uncompressedSize = 0;
         std::uint32_t localHeaderOffset = 0;
+        mutable std::uint32_t extractions = 0;
     };
+
+    static bool FindEndRecord(const unsigned char* data, std::size_t size, std::size_t& record);
 
     bool ReadDirectory(std::uint64_t directoryOffset, std::uint64_t directorySize,
                        std::uint32_t entryCount);

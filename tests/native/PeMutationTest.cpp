@@ -2,8 +2,11 @@
 // executables. Run under the address and undefined-behaviour sanitizers, any
 // read outside the file is a failure.
 //
-// PE_SEED names a real executable to mutate (else a small one is built);
-// PE_MUTATIONS raises the number of mutants above the 100000 always run.
+// Two seeds: a small file built in memory with the header layouts of
+// interest, and a real executable of the project's linker: the Windows
+// build's stamped client when that build exists, else a small stamped
+// executable kept with these tests. PE_MUTATIONS raises the number of
+// mutants above the 100000 always run.
 
 #include "app/TrailerText.h"
 #include "tools/PeImage.h"
@@ -39,13 +42,25 @@ File SynthesizedSeed() {
     return file;
 }
 
-File LoadSeed() {
-    const char* path = std::getenv("PE_SEED");
-    if (path == nullptr || *path == '\0') return SynthesizedSeed();
+#if !defined(WINDOWS_CLIENT_FILE) || !defined(SMALL_CLIENT_FILE)
+#error "WINDOWS_CLIENT_FILE and SMALL_CLIENT_FILE must name the real executables to mutate"
+#endif
+
+File ReadFile(const char* path) {
     std::ifstream stream(path, std::ios::binary);
-    File file((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (file.empty()) ADD_FAILURE() << "PE_SEED " << path << " cannot be read";
-    return file;
+    return File((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+}
+
+File RealExecutableSeed() {
+    File client = ReadFile(WINDOWS_CLIENT_FILE);
+    if (!client.empty()) {
+        std::cout << "seed: " << WINDOWS_CLIENT_FILE << "\n";
+        return client;
+    }
+    std::cout << "seed: " << SMALL_CLIENT_FILE << " (no Windows build at " << WINDOWS_CLIENT_FILE << ")\n";
+    File small = ReadFile(SMALL_CLIENT_FILE);
+    if (small.empty()) ADD_FAILURE() << SMALL_CLIENT_FILE << " cannot be read";
+    return small;
 }
 
 std::size_t MutationCount() {
@@ -213,8 +228,7 @@ void CheckTrailerText(const ExactBuffer& buffer, std::uint32_t offset) {
     ASSERT_EQ(joined, withoutBars);
 }
 
-TEST(PeMutation, MutatedExecutablesAreReadInsideTheFile) {
-    const File seed = LoadSeed();
+void MutateExecutables(const File& seed) {
     ASSERT_FALSE(seed.empty());
     PeImageInfo seedInfo;
     ASSERT_EQ(ParsePeImage(seed.data(), seed.size(), seedInfo), PeImageError::None)
@@ -232,7 +246,7 @@ TEST(PeMutation, MutatedExecutablesAreReadInsideTheFile) {
         if (error != PeImageError::None) continue;
         CheckAccepted(buffer, info);
         CheckTrailerText(buffer, info.lastSectionEnd);
-        if (HasFatalFailure()) {
+        if (::testing::Test::HasFatalFailure()) {
             ADD_FAILURE() << "mutant " << i;
             return;
         }
@@ -246,5 +260,9 @@ TEST(PeMutation, MutatedExecutablesAreReadInsideTheFile) {
     EXPECT_GT(outcomes[PeImageError::None], count / 20);
     EXPECT_GE(outcomes.size(), 8u) << "too few distinct outcomes: the mutations miss the headers";
 }
+
+TEST(PeMutation, MutatedExecutablesAreReadInsideTheFile) { MutateExecutables(SynthesizedSeed()); }
+
+TEST(PeMutation, MutatedRealExecutablesAreReadInsideTheFile) { MutateExecutables(RealExecutableSeed()); }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Reproducible mutation run over picture decoding and conversion: small PNGs
-// of each colour type are mutated and decoded. Under AddressSanitizer and
+// of each colour type, and files of the other formats a general decoder
+// reads, are mutated and decoded. Under AddressSanitizer and
 // UndefinedBehaviorSanitizer the verdict is the absence of a sanitizer
-// report; the assertions are the invariants of any decoded picture.
+// report; the assertions are the invariants of any decoded picture, and that
+// nothing but a PNG ever decodes.
 #include "PictureConvert.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "../ui/ForeignPictureFixtures.h"
 #include "../ui/PngFixtureWriter.h"
 
 namespace {
@@ -30,7 +33,7 @@ std::vector<unsigned char> Samples(std::mt19937& random, int width, int height, 
     return samples;
 }
 
-std::vector<std::vector<unsigned char>> SeedPictures() {
+std::vector<std::vector<unsigned char>> PngSeeds() {
     std::mt19937 random(11);
     return {
         EncodePng(8, 8, PngColourType::Rgba, Samples(random, 8, 8, PngColourType::Rgba)),
@@ -40,6 +43,20 @@ std::vector<std::vector<unsigned char>> SeedPictures() {
         EncodePng(3, 7, PngColourType::Grey, Samples(random, 3, 7, PngColourType::Grey)),
         EncodePng(1, 1, PngColourType::Rgba, {255, 0, 255, 255}),
     };
+}
+
+std::vector<std::vector<unsigned char>> ForeignSeeds() {
+    using namespace foreign_pictures;
+    return {Pgm16(), Pgm8(), Ppm(), JpegWithOversizedHuffmanTable(), Bmp(), Gif(), Tga(), RadianceHdr(), Psd()};
+}
+
+bool StartsWithPngSignature(const std::vector<unsigned char>& bytes) {
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() < sizeof(signature)) return false;
+    for (std::size_t i = 0; i < sizeof(signature); ++i) {
+        if (bytes[i] != signature[i]) return false;
+    }
+    return true;
 }
 
 std::uint32_t InterestingValue(std::mt19937& random) {
@@ -94,16 +111,22 @@ void CheckPicture(const DecodedPicture& picture) {
 }
 
 TEST(PictureMutationTest, MutatedPicturesNeverBreakTheDecoder) {
-    const std::vector<std::vector<unsigned char>> seeds = SeedPictures();
+    std::vector<std::vector<unsigned char>> seeds = PngSeeds();
+    const std::size_t pngSeedCount = seeds.size();
+    const std::vector<std::vector<unsigned char>> foreign = ForeignSeeds();
+    seeds.insert(seeds.end(), foreign.begin(), foreign.end());
     std::mt19937 random(kRandomSeed);
+    int pngRuns = 0;
     int decoded = 0;
     for (int run = 0; run < kMutatedPictures; ++run) {
-        const std::vector<unsigned char>& seed = seeds[static_cast<std::size_t>(run) % seeds.size()];
-        const std::vector<unsigned char> bytes = Mutate(seed, random);
+        const std::size_t seedIndex = static_cast<std::size_t>(run) % seeds.size();
+        const std::vector<unsigned char> bytes = Mutate(seeds[seedIndex], random);
+        if (seedIndex < pngSeedCount) ++pngRuns;
         DecodedPicture picture;
         const bool forceAlpha = (run & 1) != 0;
         if (DecodePicture(bytes.empty() ? nullptr : bytes.data(), bytes.size(), kMagentaMask, forceAlpha, picture)) {
             ++decoded;
+            ASSERT_TRUE(StartsWithPngSignature(bytes));
             CheckPicture(picture);
             if (forceAlpha) {
                 ASSERT_TRUE(picture.hasAlpha);
@@ -111,11 +134,13 @@ TEST(PictureMutationTest, MutatedPicturesNeverBreakTheDecoder) {
         } else {
             ASSERT_TRUE(picture.pixels.empty());
         }
-        if (HasFatalFailure()) FAIL() << "mutated picture number " << run;
+        if (HasFatalFailure()) FAIL() << "mutated picture number " << run << " from seed " << seedIndex;
     }
-    // Enough mutations must still decode to exercise the conversion.
-    EXPECT_GT(decoded, kMutatedPictures / 20);
-    std::printf("mutated pictures: %d, decoded: %d\n", kMutatedPictures, decoded);
+    // Enough mutated PNGs must still decode to exercise the conversion. The
+    // image data's checksum is verified, so most edits inside it refuse the
+    // picture.
+    EXPECT_GT(decoded, pngRuns / 50);
+    std::printf("mutated pictures: %d (%d of them PNGs), decoded: %d\n", kMutatedPictures, pngRuns, decoded);
 }
 
 }  // namespace

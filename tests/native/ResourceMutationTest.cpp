@@ -3,9 +3,10 @@
 // the program's own zip reader, intact and damaged. Run under the address
 // and undefined-behaviour sanitizers, any read outside a buffer fails.
 //
-// PE_SEED names the built client to mutate; without it there is nothing
-// of ours to mutate and the resource case fails. PE_RESOURCE_MUTATIONS
-// raises the number of mutants above the few thousand always run.
+// The Windows build's client is the seed; without that build there is
+// nothing of ours to mutate and the resource cases skip, saying so.
+// PE_RESOURCE_MUTATIONS raises the number of mutants above the few thousand
+// always run.
 
 #include "tools/PeImage.h"
 #include "tools/ResourceSection.h"
@@ -43,14 +44,21 @@ constexpr std::size_t kDirectoryCountField = 92;
 constexpr std::size_t kResourceDirectoryField = 96 + 2 * 8;
 constexpr std::size_t kRelocationDirectoryField = 96 + 5 * 8;
 
+#if !defined(WINDOWS_CLIENT_FILE)
+#error "WINDOWS_CLIENT_FILE must name the Windows build's client"
+#endif
+
 Bytes LoadClient() {
-    const char* path = std::getenv("PE_SEED");
-    if (path == nullptr || *path == '\0') return Bytes();
-    std::ifstream stream(path, std::ios::binary);
+    std::ifstream stream(WINDOWS_CLIENT_FILE, std::ios::binary);
     // Built from the range, the vector holds exactly the file: the sanitizer
     // sees a read behind it.
     return Bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
 }
+
+// Only a client of ours has the resource table these cases rewrite; the
+// test command builds it before the native tests.
+#define REQUIRE_CLIENT(file)                                                                          \
+    if ((file).empty()) GTEST_SKIP() << "no Windows build: " << WINDOWS_CLIENT_FILE << " is missing"
 
 std::uint32_t U32(const Bytes& bytes, std::size_t offset) {
     return static_cast<std::uint32_t>(bytes[offset]) | (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
@@ -185,7 +193,7 @@ private:
 
 TEST(ResourceMutation, DamagedResourceSectionsGiveATreeOrAReasonAndRebuildsReadBackTheSame) {
     Bytes file = LoadClient();
-    ASSERT_FALSE(file.empty()) << "PE_SEED must name the built client";
+    REQUIRE_CLIENT(file);
     ResourceTree seedTree;
     std::string problem;
     ASSERT_TRUE(ReadResourceTree(file, seedTree, problem)) << problem;
@@ -230,7 +238,7 @@ TEST(ResourceMutation, DamagedResourceSectionsGiveATreeOrAReasonAndRebuildsReadB
 // rewritten section that large: a damaged client is refused instead.
 TEST(ResourceMutation, AFileAlignmentPastSixtyFourKibibytesIsRefused) {
     const Bytes client = LoadClient();
-    ASSERT_FALSE(client.empty()) << "PE_SEED must name the built client";
+    REQUIRE_CLIENT(client);
     PeImageInfo info;
     ASSERT_EQ(ParsePeImage(client.data(), client.size(), info), PeImageError::None);
     const std::size_t alignments = info.ntHeadersOffset + kOptionalHeader + kAlignmentFields;

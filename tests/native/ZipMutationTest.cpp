@@ -2,15 +2,15 @@
 // opened and every entry looked up. Built with AddressSanitizer and
 // UndefinedBehaviorSanitizer, the run's real verdict is the absence of a
 // sanitizer report; the assertions are the invariants that hold for any
-// input. Set SKIN_PACKAGE to a package file to mutate it instead of the
-// synthesized seed.
+// input. Two seeds: a synthesized archive with the layouts other writers
+// produce (stored entries, data descriptors, equal names, folders), and the
+// skin package as the build packs it.
 #include "ZipArchive.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -68,12 +68,14 @@ std::vector<unsigned char> SynthesizedSeed() {
     return BuildZipFixture(entries, "seed").bytes;
 }
 
-std::vector<unsigned char> SeedArchive() {
-    const char* path = std::getenv("SKIN_PACKAGE");
-    if (path == nullptr || *path == '\0') return SynthesizedSeed();
-    std::ifstream file(path, std::ios::binary);
+#ifndef SKIN_PACKAGE_FILE
+#error "SKIN_PACKAGE_FILE must name the package the build packs"
+#endif
+
+std::vector<unsigned char> SkinPackageSeed() {
+    std::ifstream file(SKIN_PACKAGE_FILE, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_FALSE(bytes.empty()) << "SKIN_PACKAGE names no readable file: " << path;
+    EXPECT_FALSE(bytes.empty()) << "the build's skin package cannot be read: " << SKIN_PACKAGE_FILE;
     return bytes;
 }
 
@@ -199,8 +201,7 @@ void LookUpEverything(const ZipArchive& archive, const std::vector<std::string>&
     }
 }
 
-TEST(ZipMutationTest, MutatedArchivesNeverBreakTheReader) {
-    const std::vector<unsigned char> seed = SeedArchive();
+void MutateArchives(const std::vector<unsigned char>& seed) {
     ASSERT_FALSE(seed.empty());
     ZipArchive seedArchive;
     ASSERT_TRUE(seedArchive.Open(seed.data(), seed.size()));
@@ -219,7 +220,7 @@ TEST(ZipMutationTest, MutatedArchivesNeverBreakTheReader) {
             ASSERT_TRUE(archive.EntryNames().empty());
         }
         LookUpEverything(archive, seedNames, run % kLargeEntryStride == 0, counts);
-        if (HasFatalFailure()) {
+        if (::testing::Test::HasFatalFailure()) {
             FAIL() << "mutated archive number " << run;
         }
     }
@@ -229,5 +230,9 @@ TEST(ZipMutationTest, MutatedArchivesNeverBreakTheReader) {
     std::printf("mutated archives: %d, opened: %d, entries found: %d\n", kMutatedArchives, counts.opened,
                 counts.found);
 }
+
+TEST(ZipMutationTest, MutatedArchivesNeverBreakTheReader) { MutateArchives(SynthesizedSeed()); }
+
+TEST(ZipMutationTest, MutatedSkinPackagesNeverBreakTheReader) { MutateArchives(SkinPackageSeed()); }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
+
+#include <cctype>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "ForeignPictureFixtures.h"
 #include "PngFixtureWriter.h"
 
 namespace {
@@ -158,6 +163,14 @@ std::vector<unsigned char> PngWithChunkLongerThanTheFile() {
 
 class PictureBadInputTest : public ::testing::TestWithParam<BadInputCase> {};
 
+std::string BadInputName(const ::testing::TestParamInfo<BadInputCase>& info) {
+    std::string name;
+    for (const char* p = info.param.description; *p != '\0'; ++p) {
+        name += (std::isalnum(static_cast<unsigned char>(*p)) != 0) ? *p : '_';
+    }
+    return name;
+}
+
 TEST_P(PictureBadInputTest, GivesNoPicture) {
     DecodedPicture picture;
     picture.width = 5;
@@ -176,6 +189,118 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInputCase{"signature only", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}},
                       BadInputCase{"truncated", TruncatedPng()},
                       BadInputCase{"claims 16384 x 16384", PngClaimingHugeSize()},
-                      BadInputCase{"chunk longer than the file", PngWithChunkLongerThanTheFile()}));
+                      BadInputCase{"chunk longer than the file", PngWithChunkLongerThanTheFile()}),
+    BadInputName);
+
+// A 1 x 1 RGBA picture needs a filter byte and four samples.
+std::vector<unsigned char> OnePixelPngWithImageData(const std::vector<unsigned char>& filtered) {
+    return AssemblePng(1, 1, 8, 6, 0, ZlibCompress(filtered));
+}
+
+std::vector<unsigned char> OnePixelPngInflatingTo(std::uint64_t count) {
+    return AssemblePng(1, 1, 8, 6, 0, ZlibStreamOfZeros(count));
+}
+
+std::vector<unsigned char> GreyPng(std::uint32_t width, std::uint32_t height) {
+    const std::size_t rowBytes = 1 + width;
+    return AssemblePng(width, height, 8, 0, 0, ZlibStreamOfZeros(rowBytes * height));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImageDataSize, PictureBadInputTest,
+    ::testing::Values(BadInputCase{"one byte more than the header calls for",
+                                   OnePixelPngWithImageData({0, 1, 2, 3, 4, 5})},
+                      BadInputCase{"one byte less than the header calls for", OnePixelPngWithImageData({0, 1, 2, 3})},
+                      BadInputCase{"64 MiB behind a 1 x 1 header", OnePixelPngInflatingTo(64u << 20)},
+                      BadInputCase{"a side longer than 16384", GreyPng(16385, 1)}),
+    BadInputName);
+
+TEST(PictureConvertTest, ImageDataOfExactlyTheDeclaredSizeDecodes) {
+    const DecodedPicture exact = MustDecode(OnePixelPngWithImageData({0, 1, 2, 3, 255}), kNoMatchingMask, false);
+    EXPECT_EQ((std::vector<std::uint32_t>{0xFF010203}), exact.pixels);
+    const DecodedPicture longest = MustDecode(GreyPng(16384, 1), kNoMatchingMask, false);
+    EXPECT_EQ(16384u, longest.pixels.size());
+}
+
+// Pixels of less than a byte: 9 one-bit samples fill two bytes a row.
+TEST(PictureConvertTest, PackedSamplesCountWholeBytesPerRow) {
+    const std::vector<unsigned char> filtered = {0, 0xA5, 0x80, 0, 0x00, 0x00};
+    const DecodedPicture picture = MustDecode(AssemblePng(9, 2, 1, 0, 0, ZlibCompress(filtered)), kNoMatchingMask, false);
+    ASSERT_EQ(18u, picture.pixels.size());
+    const std::uint32_t white = 0xFFFFFFFF;
+    const std::uint32_t black = 0xFF000000;
+    EXPECT_EQ((std::vector<std::uint32_t>{white, black, white, black, black, white, black, white, white}),
+              std::vector<std::uint32_t>(picture.pixels.begin(), picture.pixels.begin() + 9));
+}
+
+// The seven passes of an interlaced picture, each its own rows with a filter
+// byte, from grey samples in row order.
+std::vector<unsigned char> InterlacedGreyData(int width, int height, const std::vector<unsigned char>& samples) {
+    const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::vector<unsigned char> data;
+    for (const auto& pass : passes) {
+        if (pass[0] >= width || pass[1] >= height) continue;
+        for (int y = pass[1]; y < height; y += pass[3]) {
+            data.push_back(0);
+            for (int x = pass[0]; x < width; x += pass[2]) data.push_back(samples[static_cast<std::size_t>(y * width + x)]);
+        }
+    }
+    return data;
+}
+
+TEST(PictureConvertTest, InterlacedPictureDecodesLikeItsPlainForm) {
+    const int width = 11;
+    const int height = 6;
+    std::vector<unsigned char> samples;
+    for (int i = 0; i < width * height; ++i) samples.push_back(static_cast<unsigned char>(i * 3));
+    const DecodedPicture plain = MustDecode(EncodePng(width, height, PngColourType::Grey, samples), kNoMatchingMask, false);
+    const std::vector<unsigned char> interlacedData = InterlacedGreyData(width, height, samples);
+    const DecodedPicture interlaced =
+        MustDecode(AssemblePng(width, height, 8, 0, 1, ZlibCompress(interlacedData)), kNoMatchingMask, false);
+    EXPECT_EQ(plain.pixels, interlaced.pixels);
+
+    std::vector<unsigned char> longer = interlacedData;
+    longer.push_back(0);
+    const std::vector<unsigned char> png = AssemblePng(width, height, 8, 0, 1, ZlibCompress(longer));
+    DecodedPicture refused;
+    EXPECT_FALSE(DecodePicture(png.data(), png.size(), kNoMatchingMask, false, refused));
+}
+
+// Other formats are refused by their first bytes, before any decoder sees
+// them: the general decoder's readers for some of them leave their buffers.
+INSTANTIATE_TEST_SUITE_P(
+    OtherFormats, PictureBadInputTest,
+    ::testing::Values(BadInputCase{"16-bit PGM", foreign_pictures::Pgm16()},
+                      BadInputCase{"JPEG with 272 Huffman codes", foreign_pictures::JpegWithOversizedHuffmanTable()},
+                      BadInputCase{"8-bit PGM", foreign_pictures::Pgm8()},
+                      BadInputCase{"PPM", foreign_pictures::Ppm()},
+                      BadInputCase{"BMP", foreign_pictures::Bmp()},
+                      BadInputCase{"GIF", foreign_pictures::Gif()},
+                      BadInputCase{"TGA", foreign_pictures::Tga()},
+                      BadInputCase{"Radiance HDR", foreign_pictures::RadianceHdr()},
+                      BadInputCase{"PSD", foreign_pictures::Psd()}),
+    BadInputName);
+
+// The second line of defence: the decoder itself knows no other format, so
+// a well-formed file of one is not even measured.
+TEST(PictureConvertTest, DecoderReadsNoFormatButPng) {
+    const std::vector<std::vector<unsigned char>> wellFormed = {
+        foreign_pictures::Pgm16(), foreign_pictures::Pgm8(), foreign_pictures::Ppm(),
+        foreign_pictures::Bmp(),   foreign_pictures::Gif(),  foreign_pictures::Tga(),
+        foreign_pictures::RadianceHdr(), foreign_pictures::Psd()};
+    for (const std::vector<unsigned char>& bytes : wellFormed) {
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        EXPECT_EQ(0, stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels))
+            << "a " << width << " x " << height << " picture of format " << bytes[0] << bytes[1];
+    }
+    const std::vector<unsigned char> png = EncodeRgbaPng(1, 1, {{1, 2, 3, 4}});
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    EXPECT_EQ(1, stbi_info_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels));
+}
 
 }  // namespace

@@ -39,6 +39,66 @@ inline void PutPngChunk(std::vector<unsigned char>& out, const char* type, const
     PutBe32(out, static_cast<std::uint32_t>(crc));
 }
 
+// A PNG of the given header around an already compressed zlib stream, the
+// stream split into IDAT chunks of at most idatChunkSize bytes.
+inline std::vector<unsigned char> AssemblePng(std::uint32_t width, std::uint32_t height, unsigned char bitDepth,
+                                              unsigned char colourType, unsigned char interlace,
+                                              const std::vector<unsigned char>& compressed,
+                                              std::size_t idatChunkSize = 1 << 20) {
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<unsigned char> header;
+    PutBe32(header, width);
+    PutBe32(header, height);
+    header.push_back(bitDepth);
+    header.push_back(colourType);
+    header.push_back(0);
+    header.push_back(0);
+    header.push_back(interlace);
+    PutPngChunk(png, "IHDR", header.data(), header.size());
+    for (std::size_t pos = 0; pos < compressed.size(); pos += idatChunkSize) {
+        const std::size_t size = compressed.size() - pos < idatChunkSize ? compressed.size() - pos : idatChunkSize;
+        PutPngChunk(png, "IDAT", compressed.data() + pos, size);
+    }
+    PutPngChunk(png, "IEND", nullptr, 0);
+    return png;
+}
+
+inline std::vector<unsigned char> ZlibCompress(const std::vector<unsigned char>& data) {
+    uLongf compressedSize = compressBound(static_cast<uLong>(data.size()));
+    std::vector<unsigned char> compressed(compressedSize);
+    if (compress(compressed.data(), &compressedSize, data.data(), static_cast<uLong>(data.size())) != Z_OK) {
+        throw std::runtime_error("compress failed");
+    }
+    compressed.resize(compressedSize);
+    return compressed;
+}
+
+// A zlib stream of count zero bytes, compressed piece by piece so that the
+// zeros never exist in memory at once.
+inline std::vector<unsigned char> ZlibStreamOfZeros(std::uint64_t count) {
+    z_stream stream = {};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("deflateInit failed");
+    static const unsigned char zeros[1 << 16] = {};
+    std::vector<unsigned char> out;
+    unsigned char buffer[1 << 14];
+    int flush = Z_NO_FLUSH;
+    do {
+        const std::uint64_t piece = count < sizeof(zeros) ? count : sizeof(zeros);
+        count -= piece;
+        flush = count == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = const_cast<unsigned char*>(zeros);
+        stream.avail_in = static_cast<uInt>(piece);
+        do {
+            stream.next_out = buffer;
+            stream.avail_out = sizeof(buffer);
+            deflate(&stream, flush);
+            out.insert(out.end(), buffer, buffer + (sizeof(buffer) - stream.avail_out));
+        } while (stream.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
 // samples: height rows of width * channels bytes, top row first. The image
 // data is split into IDAT chunks of at most idatChunkSize bytes.
 inline std::vector<unsigned char> EncodePng(int width, int height, PngColourType type,
@@ -54,29 +114,8 @@ inline std::vector<unsigned char> EncodePng(int width, int height, PngColourType
         const unsigned char* row = samples.data() + rowBytes * static_cast<std::size_t>(y);
         filtered.insert(filtered.end(), row, row + rowBytes);
     }
-    uLongf compressedSize = compressBound(static_cast<uLong>(filtered.size()));
-    std::vector<unsigned char> compressed(compressedSize);
-    if (compress(compressed.data(), &compressedSize, filtered.data(), static_cast<uLong>(filtered.size())) != Z_OK) {
-        throw std::runtime_error("compress failed");
-    }
-    compressed.resize(compressedSize);
-
-    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    std::vector<unsigned char> header;
-    PutBe32(header, static_cast<std::uint32_t>(width));
-    PutBe32(header, static_cast<std::uint32_t>(height));
-    header.push_back(8);
-    header.push_back(static_cast<unsigned char>(type));
-    header.push_back(0);
-    header.push_back(0);
-    header.push_back(0);
-    PutPngChunk(png, "IHDR", header.data(), header.size());
-    for (std::size_t pos = 0; pos < compressed.size(); pos += idatChunkSize) {
-        const std::size_t size = compressed.size() - pos < idatChunkSize ? compressed.size() - pos : idatChunkSize;
-        PutPngChunk(png, "IDAT", compressed.data() + pos, size);
-    }
-    PutPngChunk(png, "IEND", nullptr, 0);
-    return png;
+    return AssemblePng(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 8,
+                       static_cast<unsigned char>(type), 0, ZlibCompress(filtered), idatChunkSize);
 }
 
 struct Rgba {

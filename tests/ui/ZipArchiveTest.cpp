@@ -3,16 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "ZipFixtureWriter.h"
+
+// The largest single request that reached operator new since the last
+// reset: it shows whether the reader allocated for a declared size.
+namespace {
+std::size_t g_largestAllocation = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (size > g_largestAllocation) g_largestAllocation = size;
+    void* block = std::malloc(size > 0 ? size : 1);
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -192,6 +207,101 @@ TEST(ZipArchiveTest, EndRecordIsFoundBehindTheLongestComment) {
     ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
     std::vector<unsigned char> out;
     EXPECT_TRUE(archive.FindEntry("login.xml", out));
+}
+
+// An end-record look-alike claiming one entry more than the directory holds:
+// each one fails only after the whole directory has been read.
+std::string EndRecordLookAlikes(const ZipFixture& zip, std::size_t entries, std::size_t count) {
+    std::vector<unsigned char> fake;
+    PutLe32(fake, 0x06054b50);
+    PutLe16(fake, 0);
+    PutLe16(fake, 0);
+    PutLe16(fake, static_cast<std::uint32_t>(entries + 1));
+    PutLe16(fake, static_cast<std::uint32_t>(entries + 1));
+    PutLe32(fake, static_cast<std::uint32_t>(zip.endRecordOffset - zip.centralDirectoryOffset));
+    PutLe32(fake, static_cast<std::uint32_t>(zip.centralDirectoryOffset));
+    PutLe16(fake, 0);
+    std::string lookAlikes;
+    for (std::size_t i = 0; i < count; ++i) lookAlikes.append(fake.begin(), fake.end());
+    return lookAlikes;
+}
+
+std::vector<ZipFixtureEntry> ManySmallEntries(std::size_t count) {
+    std::vector<ZipFixtureEntry> entries;
+    for (std::size_t i = 0; i < count; ++i) entries.push_back(Entry("e" + std::to_string(i), "x", 0));
+    return entries;
+}
+
+TEST(ZipArchiveTest, LookAlikesThatDoNotReachTheEndAreNotTried) {
+    // Thousands of look-alikes fill the comment, none of them with a comment
+    // length that reaches the end of the archive.
+    const std::vector<ZipFixtureEntry> entries = ManySmallEntries(2000);
+    const ZipFixture plain = BuildZipFixture(entries);
+    const std::string comment = EndRecordLookAlikes(plain, entries.size(), 65535 / 22 - 1) + " end";
+    const ZipFixture zip = BuildZipFixture(entries, comment);
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    EXPECT_EQ(entries.size(), archive.EntryNames().size());
+    std::vector<unsigned char> out;
+    EXPECT_TRUE(archive.FindEntry("e1999", out));
+}
+
+TEST(ZipArchiveTest, OnlyTheLastRecordReachingTheEndIsTried) {
+    // A look-alike at the very end whose directory does not check out is
+    // the end record: the archive is unreadable, and the real record before
+    // it is not searched for.
+    const std::vector<ZipFixtureEntry> entries = ManySmallEntries(3);
+    const ZipFixture plain = BuildZipFixture(entries);
+    const std::string lookAlike = EndRecordLookAlikes(plain, entries.size(), 1);
+    ZipFixture zip = BuildZipFixture(entries, lookAlike);
+    ASSERT_EQ(zip.bytes.size(), zip.endRecordOffset + 22 + 22);
+    ZipArchive archive;
+    EXPECT_FALSE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    EXPECT_TRUE(archive.EntryNames().empty());
+}
+
+TEST(ZipArchiveTest, DeclaredSizeBeyondWhatDeflateCanReachIsNotAllocated) {
+    // 117 compressed bytes cannot inflate to more than 1032 times as much.
+    std::string text;
+    for (int i = 0; text.size() < 400; ++i) text += std::to_string(i * 7919) + ",";
+    ZipFixture zip = BuildZipFixture({Entry("bomb.bin", text)});
+    ASSERT_GT(zip.compressedSizes[0], 100u);
+    ASSERT_LT(zip.compressedSizes[0], 400u);
+    PatchLe32(zip.bytes, zip.centralRecordOffsets[0] + ZipField::kCentralUncompressedSize, ZipArchive::kMaxEntrySize);
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    std::vector<unsigned char> out;
+    g_largestAllocation = 0;
+    EXPECT_FALSE(archive.FindEntry("bomb.bin", out));
+    EXPECT_LT(g_largestAllocation, 1024u * 1024u);
+}
+
+TEST(ZipArchiveTest, EntriesCompressedAsFarAsDeflateGoesStillRead) {
+    const std::string zeros(4 * 1024 * 1024, '\0');
+    const ZipFixture zip = BuildZipFixture({Entry("zeros.bin", zeros)});
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    std::vector<unsigned char> out;
+    ASSERT_TRUE(archive.FindEntry("zeros.bin", out));
+    EXPECT_EQ(zeros.size(), out.size());
+    std::printf("4 MiB of zeros deflate to %zu bytes, 1:%zu\n", zip.compressedSizes[0], zeros.size() / zip.compressedSizes[0]);
+}
+
+TEST(ZipArchiveTest, EachLookUpCountsAsOneDecompressionOfItsEntry) {
+    const ZipFixture zip = BuildZipFixture(LookupEntries());
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    std::vector<unsigned char> out;
+    archive.FindEntry("login.xml", out);
+    archive.FindEntry("LOGIN.XML", out);
+    archive.FindEntry("dup.txt", out);  // the first of two equal names
+    archive.FindEntry("missing.png", out);
+    std::uint32_t declared = 0;
+    archive.FindDeclaredSize("loginBg.png", declared);  // decompresses nothing
+    std::vector<std::uint32_t> expected(LookupEntries().size(), 0);
+    expected[0] = 2;
+    expected[3] = 1;
+    EXPECT_EQ(expected, archive.ExtractionCounts());
 }
 
 TEST(ZipArchiveTest, ReopeningReplacesThePreviousArchive) {
@@ -375,53 +485,48 @@ std::string DamageCaseName(const ::testing::TestParamInfo<DamageCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Archives, ZipDamageTest, ::testing::ValuesIn(DamageCases()), DamageCaseName);
 
-// An archive written by CMake's own zip writer (deflate, data descriptors,
-// extra fields), the tool that may pack the skin.
-std::vector<unsigned char> ReadWholeFile(const std::filesystem::path& path) {
+// The skin package as the build packs it, with CMake's own zip writer
+// (deflate, data descriptors, extra fields): its paths come from the build.
+#ifndef SKIN_PACKAGE_FILE
+#error "SKIN_PACKAGE_FILE must name the package the build packs"
+#endif
+#ifndef SKIN_DIR
+#error "SKIN_DIR must name the folder the package is packed from"
+#endif
+
+std::vector<unsigned char> ReadWholeFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void WriteWholeFile(const std::filesystem::path& path, const std::string& data) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(data.data(), static_cast<std::streamsize>(data.size()));
+std::string UpperCase(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
 }
 
 TEST(ZipArchiveCMakeTest, ReadsAnArchiveWrittenByCMake) {
-    const std::string text = Repeated("CMake wrote this line.\n", 30);
-    std::string picture = "\x89PNG\r\n\x1a\n";
-    for (int i = 0; i < 700; ++i) picture += static_cast<char>((i * 37 + 11) & 0xFF);
-
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("zip_archive_test_" + std::to_string(stamp));
-    std::filesystem::create_directories(folder);
-    WriteWholeFile(folder / "a.txt", text);
-    WriteWholeFile(folder / "b.png", picture);
-    const std::string command =
-        "cd \"" + folder.string() + "\" && cmake -E tar cf x.zip --format=zip a.txt b.png";
-    const int status = std::system(command.c_str());
-    const std::vector<unsigned char> bytes = ReadWholeFile(folder / "x.zip");
-    std::filesystem::remove_all(folder);
-    if (status != 0 || bytes.empty()) GTEST_SKIP() << "cmake could not write a zip here";
-
+    const std::vector<unsigned char> bytes = ReadWholeFile(SKIN_PACKAGE_FILE);
+    ASSERT_FALSE(bytes.empty()) << SKIN_PACKAGE_FILE;
     ZipArchive archive;
     ASSERT_TRUE(archive.Open(bytes.data(), bytes.size()));
-    std::vector<unsigned char> out;
-    EXPECT_TRUE(archive.FindEntry("A.TXT", out));
-    EXPECT_EQ(text, AsText(out));
-    EXPECT_TRUE(archive.FindEntry("b.png", out));
-    EXPECT_EQ(picture, AsText(out));
+    const std::vector<std::string> names = archive.EntryNames();
+    ASSERT_EQ(16u, names.size());
+    for (const std::string& name : names) {
+        // Every entry is its source file, byte for byte, found by any case.
+        const std::vector<unsigned char> source = ReadWholeFile(std::string(SKIN_DIR) + "/" + name);
+        ASSERT_FALSE(source.empty()) << name;
+        std::vector<unsigned char> out;
+        EXPECT_TRUE(archive.FindEntry(UpperCase(name), out)) << name;
+        EXPECT_TRUE(source == out) << name;
+    }
 }
 
-TEST(ZipArchiveCMakeTest, ReadsTheArchiveNamedByTheEnvironment) {
-    const char* path = std::getenv("CMAKE_ZIP_FIXTURE");
-    if (path == nullptr || *path == '\0') GTEST_SKIP() << "CMAKE_ZIP_FIXTURE not set";
-    const std::vector<unsigned char> bytes = ReadWholeFile(path);
+TEST(ZipArchiveCMakeTest, ReadsTheSkinPackageEntriesAtTheirDeclaredSizes) {
+    const std::vector<unsigned char> bytes = ReadWholeFile(SKIN_PACKAGE_FILE);
     ZipArchive archive;
-    ASSERT_TRUE(archive.Open(bytes.data(), bytes.size())) << path;
+    ASSERT_TRUE(archive.Open(bytes.data(), bytes.size())) << SKIN_PACKAGE_FILE;
     const std::vector<std::string> names = archive.EntryNames();
-    EXPECT_FALSE(names.empty());
+    EXPECT_EQ(16u, names.size());
     for (const std::string& name : names) {
         std::vector<unsigned char> out;
         std::uint32_t declared = 0;
@@ -429,6 +534,8 @@ TEST(ZipArchiveCMakeTest, ReadsTheArchiveNamedByTheEnvironment) {
         ASSERT_TRUE(archive.FindDeclaredSize(name, declared)) << name;
         EXPECT_EQ(declared, out.size()) << name;
     }
+    std::vector<std::uint32_t> once(names.size(), 1);
+    EXPECT_EQ(once, archive.ExtractionCounts());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,35 @@ TEST(LayoutPaintingPictureTableTest, AddedPictureComesBeforeTheFiles) {
     EXPECT_EQ(nullptr, window.Manager().AddImage(L"Logo.png", bitmap, 1, 1, false));  // the name is taken
     const Surface s{window.Render(kBlack), 4};
     EXPECT_EQ(16, CountPixels(s, 0x102030));
+}
+
+TEST(LayoutPaintingPictureTableTest, FailedPictureIsLoadedOncePerWindow) {
+    // One picture that is not there yet, one whose bytes are no PNG.
+    const std::string late = Fixture().folder + "late-" + std::to_string(::GetTickCount()) + ".png";
+    WriteFile(Fixture().folder + "not-a-png.png", {'P', '5', ' ', '1', ' ', '1', ' ', '2', '5', '5', '\n', 0x10});
+    const std::string document = Fixture().Expand(
+        "<Window><HorizontalLayout><VerticalLayout width=\"2\" bkimage=\"file='" + late +
+        "'\"/><VerticalLayout width=\"2\" bkimage=\"file='{not-a-png}'\"/></HorizontalLayout></Window>");
+    const std::wstring lateName = Utf8ToWide(late);
+    const std::wstring brokenName = Utf8ToWide(Fixture().folder + "not-a-png.png");
+
+    LayoutTestWindow first;
+    ASSERT_TRUE(first.Create(0, 0, 4, 4));
+    ASSERT_TRUE(first.Build(document));
+    for (int paint = 0; paint < 3; ++paint) first.Render(kBlack);
+    WriteFile(late, EncodeRgbaPng(1, 1, {Rgba{0x10, 0x20, 0x30, 255}}));
+    const Surface afterwards{first.Render(kBlack), 4};
+    EXPECT_EQ(16, CountPixels(afterwards, kBlack)) << "the window tried the failed picture again";
+    const std::map<std::wstring, int> loads = first.Manager().GetImageLoadCounts();
+    EXPECT_EQ((std::map<std::wstring, int>{{lateName, 1}, {brokenName, 1}}), loads);
+
+    // Another window tries for itself, and finds the picture now there.
+    LayoutTestWindow second;
+    ASSERT_TRUE(second.Create(0, 0, 4, 4));
+    ASSERT_TRUE(second.Build(document));
+    const Surface fresh{second.Render(kBlack), 4};
+    EXPECT_EQ(8, CountPixels(fresh, 0x102030));
+    ::DeleteFileA(late.c_str());
 }
 
 }  // namespace
