@@ -1,7 +1,7 @@
 #!/bin/sh
 # Sets up what is missing, builds both builds and runs every test:
-# the byte-level readers natively under ASan/UBSan, then the Windows tests
-# through Wine.
+# the byte-level readers natively under ASan/UBSan and under libFuzzer, then
+# the Windows tests through Wine.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,6 +17,7 @@ cmake --build --preset native -j "$jobs"
 SKIN_PACKAGE="$root/build/windows/skin/skin.zip" CMAKE_ZIP_FIXTURE="$root/build/windows/skin/skin.zip" \
     PE_SEED="$root/build/windows/Corvanth.exe" \
     ctest --preset native -j "$jobs"
+"$root/scripts/fuzz.sh" 15
 
 CORVANTH_BUILD="$root/build/windows"
 . "$root/scripts/wine-env.sh"
