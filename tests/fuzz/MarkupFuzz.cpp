@@ -1,5 +1,6 @@
-// The XML reader on any bytes, in each of its encodings; an accepted
-// document is walked through every accessor.
+// The XML reader on any bytes, in each of its encodings, and on the same
+// bytes as a wide text of the caller's; an accepted document is walked
+// through every accessor.
 #include "ui/Markup.h"
 
 #include "FuzzSupport.h"
@@ -38,6 +39,18 @@ void WalkDocument(const CMarkup& document, std::size_t inputSize) {
     }
 }
 
+// Pairs of bytes as UTF-16 code units, terminated, in a block of exactly
+// that size. Load parses the caller's text in place, so unlike the byte
+// entry points (which decode into a text of the document's own, with room
+// to spare) a read past this text's end leaves the block.
+std::vector<wchar_t> WideTextOfUnits(const std::uint8_t* data, std::size_t size) {
+    std::vector<wchar_t> text(size / 2 + 1, L'\0');
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        text[i / 2] = static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
+    }
+    return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,5 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(loaded == document.IsValid(), "the result says whether there is a document");
         if (loaded) WalkDocument(document, size);
     }
+    const std::vector<wchar_t> text = WideTextOfUnits(data, size);
+    const bool loaded = document.Load(text.data());
+    Require(loaded == document.IsValid(), "the result says whether there is a document");
+    if (loaded) WalkDocument(document, size);
     return 0;
 }
