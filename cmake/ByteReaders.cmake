@@ -33,6 +33,11 @@ if(CORVANTH_SANITIZE)
     target_compile_options(byte_readers PUBLIC ${CORVANTH_SANITIZER_FLAGS})
     target_link_options(byte_readers PUBLIC ${CORVANTH_SANITIZER_FLAGS})
 endif()
+if(CORVANTH_FUZZ)
+    # Coverage counters that steer the fuzzer; its runtime is linked only
+    # into the fuzz targets, which bring their own entry point.
+    target_compile_options(byte_readers PUBLIC -fsanitize=fuzzer-no-link)
+endif()
 if(CORVANTH_SANITIZE)
     # The decoder copies zero bytes from a null pointer for a legal PNG whose
     # first image-data chunk is empty; harmless, but UBSan would stop on it.

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Sets up what is missing, builds both builds and runs every test:
-# the byte-level readers natively under ASan/UBSan, then the Windows tests
-# through Wine.
+# the byte-level readers natively under ASan/UBSan and under libFuzzer, then
+# the Windows tests through Wine.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -15,6 +15,9 @@ cmake --build --preset windows -j "$jobs"
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs" "$@"
+# Every reader under the coverage-guided fuzzers for a short while; a run
+# narrowed to some tests leaves them out.
+if [ $# -eq 0 ]; then "$root/scripts/fuzz.sh" 15; fi
 
 CORVANTH_BUILD="$root/build/windows"
 . "$root/scripts/wine-env.sh"
