@@ -4,7 +4,7 @@
 #include <mshtmdid.h>
 
 #include "ui/BrowserDocument.h"
-#include "ui/ScopedVariant.h"
+#include "ui/ComPtr.h"
 #include "ui/WebBrowserHost.h"
 #include "ui/WebBrowserHostParts.h"
 
