@@ -331,12 +331,7 @@ public:
         return nullptr;
     }
 
-    // The browser passes its VARIANT arguments by reference.
-    VARIANT* Variant(UINT position) const {
-        VARIANT* pArg = At(position);
-        if (pArg->vt == (VT_BYREF | VT_VARIANT) && pArg->pvarVal != nullptr) return pArg->pvarVal;
-        return pArg;
-    }
+    VARIANT* Variant(UINT position) const { return EventArgumentValue(At(position)); }
 
     VARIANT_BOOL* BoolReference(UINT position, VARIANT_BOOL* pFallback) const {
         VARIANT* pArg = At(position);
@@ -356,12 +351,7 @@ public:
         return number.Value().lVal;
     }
 
-    BSTR Bstr(UINT position) const {
-        VARIANT* pArg = At(position);
-        if (pArg->vt == VT_BSTR) return pArg->bstrVal;
-        if (pArg->vt == (VT_BYREF | VT_BSTR) && pArg->pbstrVal != nullptr) return *pArg->pbstrVal;
-        return nullptr;
-    }
+    BSTR Bstr(UINT position) const { return EventArgumentString(At(position)); }
 
 private:
     DISPPARAMS* m_pParams;
