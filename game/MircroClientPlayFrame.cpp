@@ -11,7 +11,6 @@
 #include "ui/ComPtr.h"
 #include "ui/ControlUI.h"
 #include "ui/RenderEngine.h"
-#include "ui/ScopedBstr.h"
 #include "ui/WebBrowserUI.h"
 
 namespace {

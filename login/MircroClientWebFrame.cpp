@@ -19,14 +19,8 @@ const DWORD kPlayFrameStyle = 0x10CF0000;
 const COLORREF kTransparentKey = RGB(0, 255, 0);
 
 CDuiString AddressText(VARIANT* url) {
-    if (url == nullptr) return CDuiString();
-    VARIANT* value = url;
-    if (V_VT(value) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(value) != nullptr) value = V_VARIANTREF(value);
-    if (V_VT(value) == VT_BSTR && V_BSTR(value) != nullptr) return CDuiString(V_BSTR(value));
-    if (V_VT(value) == (VT_BYREF | VT_BSTR) && V_BSTRREF(value) != nullptr && *V_BSTRREF(value) != nullptr) {
-        return CDuiString(*V_BSTRREF(value));
-    }
-    return CDuiString();
+    const BSTR text = EventArgumentString(EventArgumentValue(url));
+    return text != nullptr ? CDuiString(text) : CDuiString();
 }
 
 // COM identity: the same object answers with the same IUnknown.

@@ -2,9 +2,7 @@
 
 #include <mshtml.h>
 
-#include "ui/BrowserGuids.h"
-#include "ui/ScopedBstr.h"
-#include "ui/ScopedVariant.h"
+#include "ui/WebBrowserHost.h"
 
 ComPtr<IDispatch> GetTopLevelDocument(IWebBrowser2* pWebBrowser) {
     ComPtr<IDispatch> document;

@@ -1,12 +1,15 @@
-// Holds one reference to a COM interface and gives it back when it goes out
-// of scope, so no early return can leak a reference or release one that was
-// never added.
+// What COM hands out and the caller owns, each held by a small owner that
+// gives it back when it goes out of scope: an interface reference (ComPtr),
+// a string (ScopedBstr), a VARIANT (ScopedVariant).
 #pragma once
 
+#include <oleauto.h>
 #include <unknwn.h>
 
 #include <cstddef>
 
+// Holds one reference to a COM interface, so no early return can leak a
+// reference or release one that was never added.
 template <class Interface>
 class ComPtr {
 public:
@@ -73,4 +76,59 @@ public:
 
 private:
     Interface* m_pPointer = nullptr;
+};
+
+// Owns one BSTR and frees it.
+class ScopedBstr {
+public:
+    ScopedBstr() = default;
+    // A copy of the text; a null text stays a null BSTR (an empty string to COM).
+    explicit ScopedBstr(const wchar_t* text) : m_bstr(text != nullptr ? SysAllocString(text) : nullptr) {}
+    ~ScopedBstr() { SysFreeString(m_bstr); }
+
+    ScopedBstr(const ScopedBstr&) = delete;
+    ScopedBstr& operator=(const ScopedBstr&) = delete;
+
+    BSTR Get() const { return m_bstr; }
+    // For out-parameters: frees what is held and takes the callee's string.
+    BSTR* Receive() {
+        SysFreeString(m_bstr);
+        m_bstr = nullptr;
+        return &m_bstr;
+    }
+    // The text, never null.
+    const wchar_t* Text() const { return m_bstr != nullptr ? m_bstr : L""; }
+
+private:
+    BSTR m_bstr = nullptr;
+};
+
+// Owns one VARIANT and clears it, releasing whatever string or interface it
+// holds.
+class ScopedVariant {
+public:
+    ScopedVariant() { VariantInit(&m_variant); }
+    explicit ScopedVariant(const wchar_t* text) : ScopedVariant() {
+        m_variant.vt = VT_BSTR;
+        m_variant.bstrVal = SysAllocString(text != nullptr ? text : L"");
+    }
+    explicit ScopedVariant(long value) : ScopedVariant() {
+        m_variant.vt = VT_I4;
+        m_variant.lVal = value;
+    }
+    ~ScopedVariant() { VariantClear(&m_variant); }
+
+    ScopedVariant(const ScopedVariant&) = delete;
+    ScopedVariant& operator=(const ScopedVariant&) = delete;
+
+    VARIANT* Get() { return &m_variant; }
+    const VARIANT& Value() const { return m_variant; }
+    // For out-parameters: clears what is held first.
+    VARIANT* Receive() {
+        VariantClear(&m_variant);
+        return &m_variant;
+    }
+
+private:
+    VARIANT m_variant;
 };

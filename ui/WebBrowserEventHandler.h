@@ -78,3 +78,23 @@ public:
         return S_OK;
     }
 };
+
+// An event's arguments as a handler receives them, read the same way by the
+// event sink and by every handler.
+
+// The browser passes its VARIANT arguments by reference (VT_BYREF |
+// VT_VARIANT): the value behind one, or the argument itself when it is no
+// reference. Null stays null.
+inline VARIANT* EventArgumentValue(VARIANT* pArgument) {
+    if (pArgument == nullptr) return nullptr;
+    if (pArgument->vt == (VT_BYREF | VT_VARIANT) && pArgument->pvarVal != nullptr) return pArgument->pvarVal;
+    return pArgument;
+}
+
+// The string an argument holds, itself or by reference; null when it holds none.
+inline BSTR EventArgumentString(const VARIANT* pArgument) {
+    if (pArgument == nullptr) return nullptr;
+    if (pArgument->vt == VT_BSTR) return pArgument->bstrVal;
+    if (pArgument->vt == (VT_BYREF | VT_BSTR) && pArgument->pbstrVal != nullptr) return *pArgument->pbstrVal;
+    return nullptr;
+}

@@ -1,9 +1,42 @@
+// The browser host and every interface part of it. A navigation is reported
+// to the handler, which may cancel it, in the event sink; the document
+// host's questions reach the handler through the UI handler; script errors
+// end in the command target.
+//
+// Index
+//   [SECTION] Ids the import libraries lack
+//   [SECTION] The host: identity and reference count
+//   [SECTION] The host: creation and teardown
+//   [SECTION] The host: placement and keys
+//   [SECTION] The host: what the parts ask
+//   [SECTION] Client site (IOleClientSite)
+//   [SECTION] In-place site (IOleInPlaceSite)
+//   [SECTION] In-place frame (IOleInPlaceFrame)
+//   [SECTION] Event sink and ambient property (IDispatch): the DISPID table
+//   [SECTION] Document host UI handler (IDocHostUIHandler)
+//   [SECTION] Command target (IOleCommandTarget): script errors
+//   [SECTION] Service provider and download manager
 #include "ui/WebBrowserHost.h"
 
+#include <exdispid.h>
+#include <mshtmdid.h>
 #include <ocidl.h>
 
-#include "ui/BrowserGuids.h"
+#include "ui/BrowserDocument.h"
 #include "ui/WebBrowserUI.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Ids the import libraries lack
+//-----------------------------------------------------------------------------
+
+const IID kIidCustomDoc = {0x3050f3f0, 0x98b5, 0x11cf, {0xbb, 0x82, 0x00, 0xaa, 0x00, 0xbd, 0xce, 0x0b}};
+const IID kIidDownloadManager = {0x988934a4, 0x064b, 0x11d3, {0xbb, 0x80, 0x00, 0x10, 0x4b, 0x35, 0xe7, 0xf9}};
+const GUID kSidDownloadManager = {0x988934a4, 0x064b, 0x11d3, {0xbb, 0x80, 0x00, 0x10, 0x4b, 0x35, 0xe7, 0xf9}};
+const GUID kCgidDocHostCommandHandler = {0xf38bc242, 0xb950, 0x11d1, {0x89, 0x18, 0x00, 0xc0, 0x4f, 0xc2, 0xc8, 0x36}};
+
+//-----------------------------------------------------------------------------
+// [SECTION] The host: identity and reference count
+//-----------------------------------------------------------------------------
 
 WebBrowserHost::WebBrowserHost(CWebBrowserUI* pOwner)
     : m_pOwner(pOwner),
@@ -62,6 +95,10 @@ ULONG STDMETHODCALLTYPE WebBrowserHost::Release() {
     if (count == 0) delete this;
     return static_cast<ULONG>(count);
 }
+
+//-----------------------------------------------------------------------------
+// [SECTION] The host: creation and teardown
+//-----------------------------------------------------------------------------
 
 bool WebBrowserHost::CreateObject(const CLSID& clsid) {
     ComPtr<IOleControl> control;
@@ -125,6 +162,10 @@ void WebBrowserHost::Destroy() {
     }
 }
 
+//-----------------------------------------------------------------------------
+// [SECTION] The host: placement and keys
+//-----------------------------------------------------------------------------
+
 void WebBrowserHost::SetObjectRects(const RECT& rcPos) {
     m_rcPos = rcPos;
     if (m_pInPlaceObject) m_pInPlaceObject->SetObjectRects(&m_rcPos, &m_rcPos);
@@ -154,6 +195,10 @@ LRESULT WebBrowserHost::TranslateAccelerator(MSG* pMsg) {
     return m_pInPlaceActiveObject->TranslateAccelerator(pMsg);
 }
 
+//-----------------------------------------------------------------------------
+// [SECTION] The host: what the parts ask
+//-----------------------------------------------------------------------------
+
 CWebBrowserEventHandler* WebBrowserHost::GetEventHandler() const {
     return m_pOwner != nullptr ? m_pOwner->GetWebBrowserEventHandler() : nullptr;
 }
@@ -166,4 +211,403 @@ CWebBrowserEventHandler& WebBrowserHost::GetQuestionHandler() const {
 
 CDuiString WebBrowserHost::GetControlName() const {
     return m_pOwner != nullptr ? m_pOwner->GetName() : CDuiString();
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Client site (IOleClientSite)
+//-----------------------------------------------------------------------------
+
+// The client site, in-place site and frame: what the browser needs to put
+// its window into the control's rectangle of the paint window.
+HRESULT STDMETHODCALLTYPE WebBrowserClientSite::SaveObject() { return E_NOTIMPL; }
+
+HRESULT STDMETHODCALLTYPE WebBrowserClientSite::GetMoniker(DWORD, DWORD, IMoniker** ppmk) {
+    if (ppmk != nullptr) *ppmk = nullptr;
+    return E_NOTIMPL;
+}
+
+// There is no container document: the browser is the window's only object.
+HRESULT STDMETHODCALLTYPE WebBrowserClientSite::GetContainer(IOleContainer** ppContainer) {
+    if (ppContainer != nullptr) *ppContainer = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserClientSite::ShowObject() { return S_OK; }
+HRESULT STDMETHODCALLTYPE WebBrowserClientSite::OnShowWindow(BOOL) { return S_OK; }
+HRESULT STDMETHODCALLTYPE WebBrowserClientSite::RequestNewObjectLayout() { return E_NOTIMPL; }
+
+//-----------------------------------------------------------------------------
+// [SECTION] In-place site (IOleInPlaceSite)
+//-----------------------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceSite::GetWindow(HWND* phwnd) {
+    if (phwnd == nullptr) return E_POINTER;
+    *phwnd = m_host.GetParentWindow();
+    return *phwnd != nullptr ? S_OK : E_FAIL;
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceSite::ContextSensitiveHelp(BOOL) { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceSite::CanInPlaceActivate() { return S_OK; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceSite::OnInPlaceActivate() { return S_OK; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceSite::OnUIActivate() { return S_OK; }
+
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceSite::GetWindowContext(IOleInPlaceFrame** ppFrame,
+                                                                  IOleInPlaceUIWindow** ppDoc, LPRECT lprcPosRect,
+                                                                  LPRECT lprcClipRect,
+                                                                  LPOLEINPLACEFRAMEINFO lpFrameInfo) {
+    if (ppFrame == nullptr || ppDoc == nullptr || lprcPosRect == nullptr || lprcClipRect == nullptr) {
+        return E_POINTER;
+    }
+    m_host.QueryInterface(IID_IOleInPlaceFrame, reinterpret_cast<void**>(ppFrame));
+    // No document window apart from the frame.
+    *ppDoc = nullptr;
+    *lprcPosRect = m_host.GetObjectRect();
+    *lprcClipRect = m_host.GetObjectRect();
+    if (lpFrameInfo != nullptr) {
+        lpFrameInfo->cb = sizeof(OLEINPLACEFRAMEINFO);
+        lpFrameInfo->fMDIApp = FALSE;
+        lpFrameInfo->hwndFrame = m_host.GetParentWindow();
+        lpFrameInfo->haccel = nullptr;
+        lpFrameInfo->cAccelEntries = 0;
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceSite::Scroll(SIZE) { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceSite::OnUIDeactivate(BOOL) { return S_OK; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceSite::OnInPlaceDeactivate() { return S_OK; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceSite::DiscardUndoState() { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceSite::DeactivateAndUndo() { return E_NOTIMPL; }
+
+// The control's layout decides where the browser sits, not the browser.
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceSite::OnPosRectChange(LPCRECT) { return S_OK; }
+
+//-----------------------------------------------------------------------------
+// [SECTION] In-place frame (IOleInPlaceFrame)
+//-----------------------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceFrame::GetWindow(HWND* phwnd) {
+    if (phwnd == nullptr) return E_POINTER;
+    *phwnd = m_host.GetParentWindow();
+    return *phwnd != nullptr ? S_OK : E_FAIL;
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceFrame::ContextSensitiveHelp(BOOL) { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceFrame::GetBorder(LPRECT) { return INPLACE_E_NOTOOLSPACE; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceFrame::RequestBorderSpace(LPCBORDERWIDTHS) { return INPLACE_E_NOTOOLSPACE; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceFrame::SetBorderSpace(LPCBORDERWIDTHS) { return INPLACE_E_NOTOOLSPACE; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceFrame::SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) { return S_OK; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceFrame::InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) { return S_OK; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceFrame::SetMenu(HMENU, HOLEMENU, HWND) { return S_OK; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceFrame::RemoveMenus(HMENU) { return S_OK; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceFrame::SetStatusText(LPCOLESTR) { return S_OK; }
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceFrame::EnableModeless(BOOL) { return S_OK; }
+// The frame has no accelerators: keys go through the control's translation.
+HRESULT STDMETHODCALLTYPE WebBrowserInPlaceFrame::TranslateAccelerator(LPMSG, WORD) { return S_FALSE; }
+
+//-----------------------------------------------------------------------------
+// [SECTION] Event sink and ambient property (IDispatch): the DISPID table
+//-----------------------------------------------------------------------------
+
+// The browser's events, by DISPID, and the one ambient property that the
+// browser asks of its site.
+namespace {
+
+// DISPPARAMS hold the arguments last first; this reads them by their place
+// in the event's signature, and never hands out a null where the handler
+// is going to write.
+class EventArguments {
+public:
+    explicit EventArguments(DISPPARAMS* pParams) : m_pParams(pParams) {}
+
+    UINT Count() const { return m_pParams != nullptr && m_pParams->rgvarg != nullptr ? m_pParams->cArgs : 0; }
+
+    VARIANT* At(UINT position) const { return &m_pParams->rgvarg[m_pParams->cArgs - 1 - position]; }
+
+    IDispatch* Dispatch(UINT position) const {
+        VARIANT* pArg = At(position);
+        if (pArg->vt == VT_DISPATCH) return pArg->pdispVal;
+        if (pArg->vt == (VT_BYREF | VT_DISPATCH) && pArg->ppdispVal != nullptr) return *pArg->ppdispVal;
+        return nullptr;
+    }
+
+    VARIANT* Variant(UINT position) const { return EventArgumentValue(At(position)); }
+
+    VARIANT_BOOL* BoolReference(UINT position, VARIANT_BOOL* pFallback) const {
+        VARIANT* pArg = At(position);
+        if (pArg->vt == (VT_BYREF | VT_BOOL) && pArg->pboolVal != nullptr) return pArg->pboolVal;
+        return pFallback;
+    }
+
+    IDispatch** DispatchReference(UINT position, IDispatch** ppFallback) const {
+        VARIANT* pArg = At(position);
+        if (pArg->vt == (VT_BYREF | VT_DISPATCH) && pArg->ppdispVal != nullptr) return pArg->ppdispVal;
+        return ppFallback;
+    }
+
+    long Long(UINT position) const {
+        ScopedVariant number;
+        if (FAILED(VariantChangeType(number.Get(), At(position), 0, VT_I4))) return 0;
+        return number.Value().lVal;
+    }
+
+    BSTR Bstr(UINT position) const { return EventArgumentString(At(position)); }
+
+private:
+    DISPPARAMS* m_pParams;
+};
+
+void OnBeforeNavigate2(WebBrowserHost& host, const EventArguments& args) {
+    CWebBrowserEventHandler* pHandler = host.GetEventHandler();
+    if (pHandler == nullptr) return;
+    VARIANT* pUrl = args.Variant(1);
+    VARIANT* pFlags = args.Variant(2);
+    VARIANT* pTargetFrameName = args.Variant(3);
+    VARIANT* pPostData = args.Variant(4);
+    VARIANT* pHeaders = args.Variant(5);
+    VARIANT_BOOL ignoredCancel = VARIANT_FALSE;
+    VARIANT_BOOL* pCancel = args.BoolReference(6, &ignoredCancel);
+    pHandler->BeforeNavigate2(args.Dispatch(0), pUrl, pFlags, pTargetFrameName, pPostData, pHeaders, pCancel);
+}
+
+// The browser asks a document's host questions of the document's UI
+// handler, so each new top-level document gets this host anew.
+void OnNavigateComplete2(WebBrowserHost& host, const EventArguments& args) {
+    ComPtr<IDispatch> document = GetTopLevelDocument(host.GetWebBrowser2());
+    if (document) InstallDocHostUIHandler(document.Get(), host.GetDocHostUIHandler());
+    CWebBrowserEventHandler* pHandler = host.GetEventHandler();
+    if (pHandler == nullptr) return;
+    VARIANT* pUrl = args.Variant(1);
+    CDuiString name = host.GetControlName();
+    pHandler->NavigateComplete2(args.Dispatch(0), pUrl, name.GetData());
+}
+
+// Frames complete too; the top-level document is styled again each time.
+void OnDocumentComplete(WebBrowserHost& host, const EventArguments&) {
+    ComPtr<IDispatch> document = GetTopLevelDocument(host.GetWebBrowser2());
+    if (document) StyleDocumentBody(document.Get());
+}
+
+void OnNavigateError(WebBrowserHost& host, const EventArguments& args) {
+    CWebBrowserEventHandler* pHandler = host.GetEventHandler();
+    if (pHandler == nullptr) return;
+    VARIANT* pUrl = args.Variant(1);
+    VARIANT* pTargetFrameName = args.Variant(2);
+    VARIANT* pStatusCode = args.Variant(3);
+    VARIANT_BOOL ignoredCancel = VARIANT_FALSE;
+    VARIANT_BOOL* pCancel = args.BoolReference(4, &ignoredCancel);
+    pHandler->NavigateError(args.Dispatch(0), pUrl, pTargetFrameName, pStatusCode, pCancel);
+}
+
+void OnNewWindow3(WebBrowserHost& host, const EventArguments& args) {
+    CWebBrowserEventHandler* pHandler = host.GetEventHandler();
+    if (pHandler == nullptr) return;
+    // A browser supplied into the fallback has nowhere to go: let it go.
+    ComPtr<IDispatch> ignoredBrowser;
+    IDispatch** ppDisp = args.DispatchReference(0, ignoredBrowser.Receive());
+    VARIANT_BOOL ignoredCancel = VARIANT_FALSE;
+    VARIANT_BOOL* pCancel = args.BoolReference(1, &ignoredCancel);
+    pHandler->NewWindow3(ppDisp, pCancel, static_cast<DWORD>(args.Long(2)), args.Bstr(3), args.Bstr(4));
+}
+
+void OnCommandStateChange(WebBrowserHost& host, const EventArguments& args) {
+    CWebBrowserEventHandler* pHandler = host.GetEventHandler();
+    if (pHandler == nullptr) return;
+    pHandler->CommandStateChange(args.Long(0), args.Long(1) != 0 ? VARIANT_TRUE : VARIANT_FALSE);
+}
+
+void OnStatusTextChange(WebBrowserHost&, const EventArguments&) {}
+
+const UINT kAnyArgumentCount = static_cast<UINT>(-1);
+
+struct EventEntry {
+    DISPID dispid;
+    UINT argumentCount;
+    void (*handle)(WebBrowserHost& host, const EventArguments& args);
+};
+
+const EventEntry kEvents[] = {
+    {DISPID_BEFORENAVIGATE2, 7, OnBeforeNavigate2},
+    {DISPID_NAVIGATECOMPLETE2, 2, OnNavigateComplete2},
+    {DISPID_DOCUMENTCOMPLETE, kAnyArgumentCount, OnDocumentComplete},
+    {DISPID_NAVIGATEERROR, 5, OnNavigateError},
+    {DISPID_NEWWINDOW3, 5, OnNewWindow3},
+    {DISPID_COMMANDSTATECHANGE, 2, OnCommandStateChange},
+    {DISPID_STATUSTEXTCHANGE, kAnyArgumentCount, OnStatusTextChange},
+};
+
+}  // namespace
+
+HRESULT STDMETHODCALLTYPE WebBrowserEventSink::GetTypeInfoCount(UINT* pctinfo) {
+    if (pctinfo == nullptr) return E_POINTER;
+    *pctinfo = 0;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserEventSink::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
+    if (ppTInfo != nullptr) *ppTInfo = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserEventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserEventSink::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD,
+                                                      DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO*,
+                                                      UINT*) {
+    if (!IsEqualIID(riid, IID_NULL)) return E_INVALIDARG;
+    if (dispIdMember == DISPID_AMBIENT_DLCONTROL) {
+        if (pVarResult == nullptr) return E_POINTER;
+        // Pictures and videos, but no background sounds.
+        pVarResult->vt = VT_I4;
+        pVarResult->lVal = DLCTL_DLIMAGES | DLCTL_VIDEOS;
+        return S_OK;
+    }
+    for (const EventEntry& entry : kEvents) {
+        if (entry.dispid != dispIdMember) continue;
+        EventArguments args(pDispParams);
+        if (entry.argumentCount != kAnyArgumentCount && args.Count() != entry.argumentCount) {
+            return DISP_E_BADPARAMCOUNT;
+        }
+        // A handler may do anything, even drop the control: the host stays.
+        ComPtr<IUnknown> keepAlive(&m_outer);
+        entry.handle(m_host, args);
+        return S_OK;
+    }
+    return DISP_E_MEMBERNOTFOUND;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Document host UI handler (IDocHostUIHandler)
+//-----------------------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::ShowContextMenu(DWORD dwID, POINT* ppt,
+                                                                      IUnknown* pcmdtReserved,
+                                                                      IDispatch* pdispReserved) {
+    return m_host.GetQuestionHandler().ShowContextMenu(dwID, ppt, pcmdtReserved, pdispReserved);
+}
+
+// Answered here, never by the handler: pages show neither a 3D border nor
+// scroll bars, whatever handler is installed.
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::GetHostInfo(DOCHOSTUIINFO* pInfo) {
+    if (pInfo == nullptr) return E_POINTER;
+    pInfo->cbSize = sizeof(DOCHOSTUIINFO);
+    pInfo->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
+    pInfo->dwFlags |= DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::ShowUI(DWORD dwID, IOleInPlaceActiveObject* pActiveObject,
+                                                             IOleCommandTarget* pCommandTarget,
+                                                             IOleInPlaceFrame* pFrame, IOleInPlaceUIWindow* pDoc) {
+    return m_host.GetQuestionHandler().ShowUI(dwID, pActiveObject, pCommandTarget, pFrame, pDoc);
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::HideUI() { return m_host.GetQuestionHandler().HideUI(); }
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::UpdateUI() { return m_host.GetQuestionHandler().UpdateUI(); }
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::EnableModeless(BOOL fEnable) {
+    return m_host.GetQuestionHandler().EnableModeless(fEnable);
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::OnDocWindowActivate(BOOL fActivate) {
+    return m_host.GetQuestionHandler().OnDocWindowActivate(fActivate);
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::OnFrameWindowActivate(BOOL fActivate) {
+    return m_host.GetQuestionHandler().OnFrameWindowActivate(fActivate);
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::ResizeBorder(LPCRECT prcBorder, IOleInPlaceUIWindow* pUIWindow,
+                                                                   BOOL fRameWindow) {
+    return m_host.GetQuestionHandler().ResizeBorder(prcBorder, pUIWindow, fRameWindow);
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::TranslateAccelerator(LPMSG lpMsg, const GUID* pguidCmdGroup,
+                                                                           DWORD nCmdID) {
+    return m_host.GetQuestionHandler().TranslateAccelerator(lpMsg, pguidCmdGroup, nCmdID);
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::GetOptionKeyPath(LPOLESTR* pchKey, DWORD dw) {
+    return m_host.GetQuestionHandler().GetOptionKeyPath(pchKey, dw);
+}
+
+// A refused question must not hand back what happened to lie in the
+// browser's out-parameter: the handler's defaults leave it untouched.
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::GetDropTarget(IDropTarget* pDropTarget,
+                                                                    IDropTarget** ppDropTarget) {
+    if (ppDropTarget != nullptr) *ppDropTarget = nullptr;
+    return m_host.GetQuestionHandler().GetDropTarget(pDropTarget, ppDropTarget);
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::GetExternal(IDispatch** ppDispatch) {
+    if (ppDispatch != nullptr) *ppDispatch = nullptr;
+    return m_host.GetQuestionHandler().GetExternal(ppDispatch);
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::TranslateUrl(DWORD dwTranslate, LPWSTR pchURLIn,
+                                                                   LPWSTR* ppchURLOut) {
+    return m_host.GetQuestionHandler().TranslateUrl(dwTranslate, pchURLIn, ppchURLOut);
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserDocHostUIHandler::FilterDataObject(IDataObject* pDO, IDataObject** ppDORet) {
+    return m_host.GetQuestionHandler().FilterDataObject(pDO, ppDORet);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Command target (IOleCommandTarget): script errors
+//-----------------------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE WebBrowserCommandTarget::QueryStatus(const GUID*, ULONG, OLECMD[], OLECMDTEXT*) {
+    return OLECMDERR_E_NOTSUPPORTED;
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserCommandTarget::Exec(const GUID* pguidCmdGroup, DWORD nCmdID, DWORD,
+                                                        VARIANT* pvaIn, VARIANT* pvaOut) {
+    if (pguidCmdGroup == nullptr || !IsEqualGUID(*pguidCmdGroup, kCgidDocHostCommandHandler)) {
+        return OLECMDERR_E_UNKNOWNGROUP;
+    }
+    if (nCmdID != OLECMDID_SHOWSCRIPTERROR) return OLECMDERR_E_NOTSUPPORTED;
+
+    // The browser passes the document whose script failed; there is no log
+    // to write the error to, so it is read and let go.
+    ComPtr<IUnknown> document;
+    if (pvaIn != nullptr && (pvaIn->vt == VT_UNKNOWN || pvaIn->vt == VT_DISPATCH)) {
+        document = ComPtr<IUnknown>(pvaIn->punkVal);
+    }
+    if (!document) {
+        ComPtr<IDispatch> topLevel = GetTopLevelDocument(m_host.GetWebBrowser2());
+        document = ComPtr<IUnknown>(topLevel.Get());
+    }
+    ReadScriptError(document.Get());
+
+    // True: go on running the page's scripts, and show no dialog.
+    if (pvaOut != nullptr) {
+        pvaOut->vt = VT_BOOL;
+        pvaOut->boolVal = VARIANT_TRUE;
+    }
+    return S_OK;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Service provider and download manager
+//-----------------------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE WebBrowserServiceProvider::QueryService(REFGUID guidService, REFIID riid,
+                                                                  void** ppvObject) {
+    if (ppvObject == nullptr) return E_POINTER;
+    *ppvObject = nullptr;
+    if (!IsEqualGUID(guidService, kSidDownloadManager) || !IsEqualIID(riid, kIidDownloadManager)) {
+        return E_NOINTERFACE;
+    }
+    return m_outer.QueryInterface(riid, ppvObject);
+}
+
+HRESULT STDMETHODCALLTYPE WebBrowserDownloadManager::Download(IMoniker* pmk, IBindCtx* pbc, DWORD dwBindVerb,
+                                                              LONG grfBINDF, BINDINFO* pBindInfo,
+                                                              LPCOLESTR pszHeaders, LPCOLESTR pszRedir, UINT uiCP) {
+    return m_host.GetQuestionHandler().Download(pmk, pbc, dwBindVerb, grfBINDF, pBindInfo, pszHeaders, pszRedir,
+                                                uiCP);
 }

@@ -2,8 +2,8 @@
 
 #include <exdisp.h>
 
+#include "ui/ComPtr.h"
 #include "ui/PaintManagerUI.h"
-#include "ui/ScopedVariant.h"
 #include "ui/WebBrowserHost.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <exdispid.h>
 
 #include "GameWindowFixture.h"
-#include "ui/browser/EventArguments.h"
-#include "ui/browser/FakeDocument.h"
+#include "support/EventArguments.h"
+#include "support/FakeDocument.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "GameTestSupport.h"
 #include "app/ClientConfig.h"
 #include "game/MircroClientPlayFrame.h"
+#include "support/CallLog.h"
+#include "support/FakeBrowser.h"
 #include "ui/ControlUI.h"
-#include "ui/browser/CallLog.h"
-#include "ui/browser/FakeBrowser.h"
 #include "ui/window/WindowTestSupport.h"
 
 namespace game_test {

@@ -14,10 +14,10 @@
 #include "app/ClientConfig.h"
 #include "login/MicroClientLogin.h"
 #include "login/MircroClientWebFrame.h"
+#include "support/CallLog.h"
+#include "support/EventArguments.h"
+#include "support/FakeBrowser.h"
 #include "ui/WebBrowserUI.h"
-#include "ui/browser/CallLog.h"
-#include "ui/browser/EventArguments.h"
-#include "ui/browser/FakeBrowser.h"
 #include "ui/window/WindowTestSupport.h"
 
 namespace {

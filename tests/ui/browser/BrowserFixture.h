@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "BrowserTestSupport.h"
-#include "CallLog.h"
-#include "FakeBrowser.h"
-#include "FakeDocument.h"
+#include "support/CallLog.h"
+#include "support/FakeBrowser.h"
+#include "support/FakeDocument.h"
 #include "ui/WebBrowserUI.h"
 
 class FakeBrowserTest : public ::testing::Test {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "CallLog.h"
+#include "support/CallLog.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/UIDefines.h"
 #include "ui/WebBrowserEventHandler.h"

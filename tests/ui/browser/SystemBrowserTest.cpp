@@ -1,7 +1,7 @@
 // The control hosting the system's own browser, in a real window, asking a
 // loopback server for its pages. Under Wine without an HTML engine every
 // page ends in NavigateError, which is what these tests wait for.
-#include "LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BrowserTestSupport.h"
-#include "CallLog.h"
+#include "support/CallLog.h"
 #include "ui/WebBrowserUI.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "BrowserFixture.h"
 #include "ui/BrowserDocument.h"
-#include "ui/BrowserGuids.h"
 #include "ui/ComPtr.h"
+#include "ui/WebBrowserHost.h"
 
 namespace {
 

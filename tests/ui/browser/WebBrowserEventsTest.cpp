@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BrowserFixture.h"
-#include "EventArguments.h"
+#include "support/EventArguments.h"
 #include "ui/ComPtr.h"
 
 namespace {

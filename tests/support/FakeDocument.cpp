@@ -1,6 +1,6 @@
 #include "FakeDocument.h"
 
-#include "ui/BrowserGuids.h"
+#include "ui/WebBrowserHost.h"
 
 namespace {
 
