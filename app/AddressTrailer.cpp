@@ -1,7 +1,8 @@
 #include "app/AddressTrailer.h"
 
+#include "app/PeLayout.h"
 #include "app/TrailerText.h"
-#include "ui/ScopedHandle.h"
+#include "ui/ScopedWin.h"
 
 #include <windows.h>
 
@@ -9,16 +10,6 @@
 #include <vector>
 
 namespace {
-
-// The image in memory carries the file's headers unchanged, and the program
-// is always a plain PE32: the section table follows the signature, the file
-// header and the 224-byte optional header.
-constexpr std::size_t kNtHeadersOffsetField = 0x3C;
-constexpr std::size_t kNumberOfSectionsField = 6;
-constexpr std::size_t kSectionTableOffset = 4 + 20 + 224;
-constexpr std::size_t kSectionHeaderSize = 40;
-constexpr std::size_t kSizeOfRawDataField = 16;
-constexpr std::size_t kPointerToRawDataField = 20;
 
 template <typename T>
 T ReadImage(const unsigned char* image, std::size_t offset) {
@@ -33,6 +24,22 @@ void ReportUnopenableFile(const wchar_t* path) {
     MessageBoxW(nullptr, message, L"提示", MB_OK);
 }
 
+// The trailer's piece at index as wide text, or empty when the text holds no
+// "|" or fewer pieces. The buffer is sized by a UTF-8 reading and the piece
+// converted with the ANSI code page: for the plain ASCII that addresses are,
+// both agree.
+CDuiString TrailerAddressPiece(const std::string& trailer, std::size_t index) {
+    if (trailer.find('|') == std::string::npos) return CDuiString();
+    const std::vector<std::string> pieces = SplitText(trailer, "|");
+    if (index >= pieces.size()) return CDuiString();
+    const std::string& piece = pieces[index];
+    const int count = ::MultiByteToWideChar(CP_UTF8, 0, piece.c_str(), -1, nullptr, 0);
+    if (count <= 0) return CDuiString();
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(count) + 1, L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, piece.c_str(), -1, buffer.data(), count);
+    return CDuiString(buffer.data());
+}
+
 }  // namespace
 
 void GetModulePath(CDuiString& path) {
@@ -43,8 +50,11 @@ void GetModulePath(CDuiString& path) {
 
 std::uint32_t GetTrailerOffset() {
     const auto* image = reinterpret_cast<const unsigned char*>(GetModuleHandleW(nullptr));
+    // The image in memory carries the file's headers unchanged, and the
+    // program is always a plain PE32.
     const std::size_t ntHeaders = ReadImage<std::uint32_t>(image, kNtHeadersOffsetField);
-    const std::uint16_t sectionCount = ReadImage<std::uint16_t>(image, ntHeaders + kNumberOfSectionsField);
+    const std::uint16_t sectionCount =
+        ReadImage<std::uint16_t>(image, ntHeaders + kFileHeaderOffset + kNumberOfSectionsField);
     const std::size_t lastSection =
         ntHeaders + kSectionTableOffset + (static_cast<std::size_t>(sectionCount) - 1) * kSectionHeaderSize;
     const std::uint32_t pointerToRawData = ReadImage<std::uint32_t>(image, lastSection + kPointerToRawDataField);
@@ -72,14 +82,6 @@ void ReadAddressTrailer(const wchar_t* path, std::string& text) {
     text = TrailerTextFromField(field, sizeof field);
 }
 
-CDuiString TrailerAddressPiece(const std::string& trailer, std::size_t index) {
-    if (trailer.find('|') == std::string::npos) return CDuiString();
-    const std::vector<std::string> pieces = SplitText(trailer, "|");
-    if (index >= pieces.size()) return CDuiString();
-    const std::string& piece = pieces[index];
-    const int count = ::MultiByteToWideChar(CP_UTF8, 0, piece.c_str(), -1, nullptr, 0);
-    if (count <= 0) return CDuiString();
-    std::vector<wchar_t> buffer(static_cast<std::size_t>(count) + 1, L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, piece.c_str(), -1, buffer.data(), count);
-    return CDuiString(buffer.data());
-}
+CDuiString LoginAddressFromTrailer(const std::string& trailer) { return TrailerAddressPiece(trailer, 0); }
+
+CDuiString ServiceAddressFromTrailer(const std::string& trailer) { return TrailerAddressPiece(trailer, 1); }

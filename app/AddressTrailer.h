@@ -1,6 +1,6 @@
 // The address trailer of the running executable: the login and the service
-// address stamped behind its last section. Read anew at every use; cut the
-// text with SplitText (app/TrailerText.h) at "|".
+// address stamped behind its last section. Read anew at every use; the text
+// gives its addresses only when it holds a "|".
 #pragma once
 
 #include "ui/DuiString.h"
@@ -19,8 +19,9 @@ std::uint32_t GetTrailerOffset();
 // be opened it says so in a message box and leaves text as it was.
 void ReadAddressTrailer(const wchar_t* path, std::string& text);
 
-// The trailer's piece at index (0 the login address, 1 the service address)
-// as wide text, or empty when the text holds no "|" or fewer pieces. The
-// buffer is sized by a UTF-8 reading and the piece converted with the ANSI
-// code page: for the plain ASCII that addresses are, both agree.
-CDuiString TrailerAddressPiece(const std::string& trailer, std::size_t index);
+// The login page's address: the first non-empty piece of the trailer text
+// when the text holds a "|", else empty.
+CDuiString LoginAddressFromTrailer(const std::string& trailer);
+// The customer service page's address: the second non-empty piece of the
+// trailer text when the text holds a "|" and has that many pieces, else empty.
+CDuiString ServiceAddressFromTrailer(const std::string& trailer);

@@ -6,14 +6,39 @@
 
 #include "app/ClientConfig.h"
 #include "login/MicroClientLogin.h"
+#include "skin/resource.h"
 #include "ui/Markup.h"
 #include "ui/PaintManagerUI.h"
+#include "ui/ScopedWin.h"
 
 namespace {
 
-// WS_POPUPWINDOW | WS_CAPTION | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-// the toolkit takes the caption off again while the window is created.
-const DWORD kLoginWindowStyle = 0x96C80000;
+// The toolkit takes the caption off again while the window is created.
+constexpr DWORD kLoginWindowStyle = WS_POPUPWINDOW | WS_CAPTION | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+static_assert(kLoginWindowStyle == 0x96C80000);
+
+// Shows the login window and runs the message loop until it is gone; answers
+// the program's exit code.
+int RunLoginWindow(CMicroClientLogin& login) {
+    // Only exists while the program runs; nobody waits on it and a second
+    // copy simply opens the same one.
+    const ScopedHandle mutex(::CreateMutexW(nullptr, FALSE, GetClientConfig().clientName));
+
+    if (login.Create(nullptr, L"Corvanth", kLoginWindowStyle, 0, 0, 0, 0, 0) == nullptr) {
+        // No window could ever post the quit message: end in order instead of
+        // running a loop that nothing can stop.
+        return -1;
+    }
+    login.CenterWindow();
+    ::ShowWindow(login.GetHWND(), SW_SHOWNORMAL);
+    // The skin first: the panel's first paint makes its browser, and
+    // loading the browser's engine would hold up the login window's
+    // picture if the loop handled that paint first. The login window is
+    // not layered before this paint, so it still gets WM_PAINT here.
+    ::UpdateWindow(login.GetHWND());
+    CPaintManagerUI::MessageLoop();
+    return 0;
+}
 
 }  // namespace
 
@@ -24,33 +49,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     CPaintManagerUI::SetResourceDll(instance);
 
     CMarkup document;
-    LoadConfigDocument(document, 104);
+    LoadConfigDocument(document, IDR_CONFIG_DOCUMENT);
     ReadClientConfig(document, GetClientConfig());
 
     CMicroClientLogin* login = CMicroClientLogin::GetInstance();
     if (login == nullptr) return -1;
 
-    // Only exists while the program runs; nobody waits on it and a second
-    // copy simply opens the same one.
-    const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, GetClientConfig().clientName);
-
-    int exitCode = 0;
-    if (login->Create(nullptr, L"Corvanth", kLoginWindowStyle, 0, 0, 0, 0, 0) == nullptr) {
-        // No window could ever post the quit message: end in order instead of
-        // running a loop that nothing can stop.
-        exitCode = -1;
-    } else {
-        login->CenterWindow();
-        ::ShowWindow(login->GetHWND(), SW_SHOWNORMAL);
-        // The skin first: the panel's first paint makes its browser, and
-        // loading the browser's engine would hold up the login window's
-        // picture if the loop handled that paint first. The login window is
-        // not layered before this paint, so it still gets WM_PAINT here.
-        ::UpdateWindow(login->GetHWND());
-        CPaintManagerUI::MessageLoop();
-    }
-
-    if (mutex != nullptr) ::CloseHandle(mutex);
+    const int exitCode = RunLoginWindow(*login);
     ::CoUninitialize();
     return exitCode;
 }

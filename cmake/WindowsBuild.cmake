@@ -30,7 +30,7 @@ add_dependencies(client_resources skin_package)
 # windres finds the files a resource script names through the include path.
 target_include_directories(client_resources PRIVATE ${CMAKE_SOURCE_DIR}/skin ${CMAKE_BINARY_DIR}/skin)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/skin/resources.rc APPEND PROPERTY OBJECT_DEPENDS
-    ${CMAKE_SOURCE_DIR}/skin/config.xml ${CMAKE_SOURCE_DIR}/skin/app.ico
+    ${CMAKE_SOURCE_DIR}/skin/resource.h ${CMAKE_SOURCE_DIR}/skin/config.xml ${CMAKE_SOURCE_DIR}/skin/app.ico
     ${CMAKE_SOURCE_DIR}/skin/app.manifest ${SKIN_PACKAGE})
 set(CORVANTH_RESOURCES $<TARGET_OBJECTS:client_resources>)
 

@@ -8,6 +8,7 @@
 #include "game/ServicePage.h"
 #include "game/TrayMenu.h"
 #include "login/MicroClientLogin.h"
+#include "skin/resource.h"
 #include "ui/ComPtr.h"
 #include "ui/ControlUI.h"
 #include "ui/RenderEngine.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const UINT kIconResource = 103;
 // The client size the window comes back to when restored: 1286 wide, not 1280.
 const int kClientWidth = 1286;
 const int kClientHeight = 768;
@@ -24,11 +24,7 @@ const wchar_t kTitleText[] = L"Corvanth";
 
 }  // namespace
 
-CMircroClientPlayFrame::~CMircroClientPlayFrame() {
-    m_TrayIcon.Remove();
-    // The shell keeps its own copy; the window was the icon's last user.
-    if (m_TrayIcon.GetIcon() != nullptr) ::DestroyIcon(m_TrayIcon.GetIcon());
-}
+CMircroClientPlayFrame::~CMircroClientPlayFrame() { m_TrayIcon.Remove(); }
 
 void CMircroClientPlayFrame::SetGameAddress(CDuiString address) { m_sGameAddress = address; }
 
@@ -52,9 +48,9 @@ void CMircroClientPlayFrame::InitWindow() {
     m_pRestoreBtn = m_PaintManager.FindControl(L"restorebtn");
     ResizeClient(kClientWidth, kClientHeight);
 
-    const HICON icon = LoadSmallIcon();
-    m_TrayIcon.Add(m_hWnd, icon, GetClientConfig().clientName);
-    ShowLogo(icon);
+    m_SmallIcon.Reset(LoadSmallIcon());
+    m_TrayIcon.Add(m_hWnd, m_SmallIcon.Get(), GetClientConfig().clientName);
+    ShowLogo(m_SmallIcon.Get());
 }
 
 // The browser is created at the first layout, after this: the home page
@@ -70,7 +66,7 @@ void CMircroClientPlayFrame::SetUpBrowser() {
 }
 
 HICON CMircroClientPlayFrame::LoadSmallIcon() const {
-    return static_cast<HICON>(::LoadImageW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(kIconResource),
+    return static_cast<HICON>(::LoadImageW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(IDI_APP_ICON),
                                            IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
                                            ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
 }

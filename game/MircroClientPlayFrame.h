@@ -4,6 +4,8 @@
 #pragma once
 
 #include "game/TrayIcon.h"
+#include "skin/resource.h"
+#include "ui/ScopedWin.h"
 #include "ui/WebBrowserEventHandler.h"
 #include "ui/WindowImplBase.h"
 
@@ -40,7 +42,7 @@ protected:
     // close the game.
     LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
     UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return 101; }
+    UINT GetResourceID() const override { return IDR_SKIN_PACKAGE; }
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:
@@ -53,6 +55,10 @@ private:
     void SwapMaxRestore(CControlUI* pClicked, CControlUI* pOther, int showCommand);
 
     CWebBrowserUI* m_pWebBrowser = nullptr;
+    // The notification-area icon and the title bar's logo. The shell keeps
+    // its own copy; declared before the record that names it, so it outlives
+    // that record.
+    ScopedIcon m_SmallIcon;
     TrayIcon m_TrayIcon;
     CControlUI* m_pMaxBtn = nullptr;
     CControlUI* m_pRestoreBtn = nullptr;

@@ -31,8 +31,6 @@ AddressOpener SetServiceAddressOpener(AddressOpener opener) {
     return previous;
 }
 
-CDuiString ServiceAddressFromTrailer(const std::string& trailer) { return TrailerAddressPiece(trailer, 1); }
-
 void OpenServicePage() {
     CDuiString path;
     g_trailerPathSource(path);

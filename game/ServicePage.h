@@ -3,7 +3,6 @@
 // so a freshly stamped executable is honoured without a restart.
 #pragma once
 
-#include <string>
 
 #include "ui/DuiString.h"
 
@@ -15,10 +14,6 @@ typedef void (*AddressOpener)(const wchar_t* address);
 // Null restores the default. Each answers the one that was in place.
 TrailerPathSource SetServiceTrailerPathSource(TrailerPathSource source);
 AddressOpener SetServiceAddressOpener(AddressOpener opener);
-
-// The service address of a trailer text: its second non-empty piece, when
-// the text holds a bar and has that many pieces; else empty.
-CDuiString ServiceAddressFromTrailer(const std::string& trailer);
 
 // Reads the trailer and opens its service address; without one nothing
 // opens. An unreadable file is reported by the trailer reader.

@@ -1,24 +1,8 @@
 #include "game/TrayMenu.h"
 
+#include "skin/resource.h"
 #include "ui/PaintManagerUI.h"
-
-namespace {
-
-class ScopedMenu {
-public:
-    explicit ScopedMenu(HMENU menu) : m_hMenu(menu) {}
-    ~ScopedMenu() {
-        if (m_hMenu != nullptr) ::DestroyMenu(m_hMenu);
-    }
-    ScopedMenu(const ScopedMenu&) = delete;
-    ScopedMenu& operator=(const ScopedMenu&) = delete;
-    HMENU Get() const { return m_hMenu; }
-
-private:
-    HMENU m_hMenu;
-};
-
-}  // namespace
+#include "ui/ScopedWin.h"
 
 void ShowTrayMenu(HWND hWndOwner) {
     ScopedMenu menu(::LoadMenuW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(IDR_TRAYMENU)));

@@ -1,6 +1,7 @@
 #include "login/MicroClientLogin.h"
 
 #include "app/ClientConfig.h"
+#include "skin/resource.h"
 #include "ui/ControlUI.h"
 
 namespace {
@@ -11,9 +12,9 @@ CMicroClientLogin* g_pLoginInstance = nullptr;
 // its place once the panel's destruction is over.
 const UINT WM_RECREATE_WEBFRAME = WM_APP + 1;
 
-// WS_POPUPWINDOW | WS_CAPTION | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-// the panel takes the caption off while it is created.
-const DWORD kWebFrameStyle = 0x96C80000;
+// The panel takes the caption off while it is created.
+constexpr DWORD kWebFrameStyle = WS_POPUPWINDOW | WS_CAPTION | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+static_assert(kWebFrameStyle == 0x96C80000);
 
 void PlaceAtRect(CControlUI* pControl, const RECT& rect) {
     PlaceControl(pControl, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
@@ -95,7 +96,7 @@ void CMicroClientLogin::OnFinalMessage(HWND) {
 
 void CMicroClientLogin::InitWindow() {
     const ClientConfig& config = GetClientConfig();
-    SetIcon(103);
+    SetIcon(IDI_APP_ICON);
     ResizeClient(config.loginFrameSize.cx, config.loginFrameSize.cy);
     // The band is as tall as the frame is wide, so for a frame wider than high
     // the whole background drags the window.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "login/MircroClientWebFrame.h"
+#include "skin/resource.h"
 #include "ui/WindowImplBase.h"
 
 class CControlUI;
@@ -27,7 +28,7 @@ protected:
     CDuiString GetLayoutFile() override { return L"login.xml"; }
     LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
     UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return 101; }
+    UINT GetResourceID() const override { return IDR_SKIN_PACKAGE; }
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:

@@ -13,8 +13,8 @@
 
 namespace {
 
-// WS_VISIBLE | WS_OVERLAPPEDWINDOW.
-const DWORD kPlayFrameStyle = 0x10CF0000;
+constexpr DWORD kPlayFrameStyle = WS_VISIBLE | WS_OVERLAPPEDWINDOW;
+static_assert(kPlayFrameStyle == 0x10CF0000);
 // Pure green is the panel's see-through colour; any other shade is not.
 const COLORREF kTransparentKey = RGB(0, 255, 0);
 
@@ -41,8 +41,6 @@ CDuiString GameAddressFrom(const CDuiString& address) {
     const int at = address.Find(L"http://");
     return at > 0 ? address.Mid(at) : address;
 }
-
-CDuiString LoginAddressFromTrailer(const std::string& trailer) { return TrailerAddressPiece(trailer, 0); }
 
 CMircroClientWebFrame::~CMircroClientWebFrame() {
     if (m_pPlayFrame != nullptr && ::IsWindow(m_pPlayFrame->GetHWND())) ::DestroyWindow(m_pPlayFrame->GetHWND());
@@ -82,9 +80,8 @@ void CMircroClientWebFrame::InitWindow() {
     GetModulePath(path);
     std::string trailer;
     ReadAddressTrailer(path, trailer);
-    if (trailer.find('|') == std::string::npos) return;
     const CDuiString loginAddress = LoginAddressFromTrailer(trailer);
-    // Only bars: there is no login page to show.
+    // No bar, or only bars: there is no login page to show.
     if (loginAddress.IsEmpty()) return;
 
     browser->SetHomePage(loginAddress);

@@ -3,6 +3,7 @@
 // the player over to the game window.
 #pragma once
 
+#include "skin/resource.h"
 #include "ui/WebBrowserEventHandler.h"
 #include "ui/WindowImplBase.h"
 
@@ -45,7 +46,7 @@ protected:
     CDuiString GetLayoutFolder() override { return L".\\"; }
     CDuiString GetLayoutFile() override { return L"loginWebWnd.xml"; }
     UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return 101; }
+    UINT GetResourceID() const override { return IDR_SKIN_PACKAGE; }
     LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:
@@ -69,6 +70,3 @@ private:
 // The game address as the game window gets it: from the first "http://" on
 // when that does not start the address.
 CDuiString GameAddressFrom(const CDuiString& address);
-// The login page's address: the first non-empty piece of the trailer text
-// when the text holds a bar, else empty.
-CDuiString LoginAddressFromTrailer(const std::string& trailer);

@@ -20,6 +20,7 @@
 
 #include "app/ConfigSettings.h"
 #include "app/TrailerText.h"
+#include "skin/resource.h"
 #include "tools/BrandFolder.h"
 #include "tools/ExclusiveFile.h"
 #include "tools/PeImage.h"
@@ -34,11 +35,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitIoError = 1;
 constexpr int kExitRefused = 2;
 
-// The client's resources that branding touches or keeps.
-constexpr std::uint16_t kConfigResource = 104;
-constexpr std::uint16_t kPackageResource = 101;
-constexpr std::uint16_t kIconGroupResource = 103;
-constexpr std::uint16_t kMenuResource = 105;
+// The client's resources that branding touches or keeps, besides those of
+// skin/resource.h.
 constexpr std::uint16_t kManifestResource = 1;
 constexpr std::uint16_t kRtIcon = 3;
 constexpr std::uint16_t kRtMenu = 4;
@@ -72,14 +70,17 @@ std::uint32_t Le(const Bytes& bytes, std::size_t offset, int width) {
     return value;
 }
 
+std::string IdText(std::uint16_t id) { return std::to_string(id); }
+
 const ResourceLanguage* OnlyLanguage(const ResourceTree& tree, const ResourceName& type, std::uint16_t id) {
     const ResourceEntry* entry = tree.Find(type, id);
     return entry != nullptr && entry->languages.size() == 1 ? &entry->languages[0] : nullptr;
 }
 
-// The icon id that group 103 names, when it names exactly one image.
+// The icon id that the program's icon group names, when it names exactly one
+// image.
 bool IconOfGroup(const ResourceTree& tree, std::uint16_t& iconId) {
-    const ResourceLanguage* group = OnlyLanguage(tree, NumberedType(kRtGroupIcon), kIconGroupResource);
+    const ResourceLanguage* group = OnlyLanguage(tree, NumberedType(kRtGroupIcon), IDI_APP_ICON);
     if (group == nullptr || group->data.size() != kIconGroupHeaderSize + kIconGroupEntrySize) return false;
     if (Le(group->data, 2, 2) != 1 || Le(group->data, 4, 2) != 1) return false;
     iconId = static_cast<std::uint16_t>(Le(group->data, kIconGroupHeaderSize + 12, 2));
@@ -93,7 +94,10 @@ std::vector<std::string> ReadClient(const std::string& path, ClientImage& client
     if (error != PeImageError::None) {
         return {path + ": is not a readable PE32 executable: " + DescribePeImageError(error)};
     }
-    if (Le(client.bytes, client.info.ntHeadersOffset + 4, 2) != kMachineI386) return {path + ": is not a 32-bit x86 executable"};
+    // The machine is the file header's first field.
+    if (Le(client.bytes, client.info.ntHeadersOffset + kFileHeaderOffset, 2) != kMachineI386) {
+        return {path + ": is not a 32-bit x86 executable"};
+    }
     std::vector<std::string> faults;
     if (forBranding) {
         const std::string stampProblem = CheckStampable(client.bytes, client.info);
@@ -107,23 +111,24 @@ std::vector<std::string> ReadClient(const std::string& path, ClientImage& client
     struct Needed {
         ResourceName type;
         std::uint16_t id;
-        const char* what;
+        std::string what;
     };
     const Needed needed[] = {
-        {NamedType("XML"), kConfigResource, "configuration document (XML 104)"},
-        {NamedType("ZIPRES"), kPackageResource, "skin package (ZIPRES 101)"},
-        {NumberedType(kRtGroupIcon), kIconGroupResource, "icon group 103"},
-        {NumberedType(kRtMenu), kMenuResource, "menu 105"},
-        {NumberedType(kRtManifest), kManifestResource, "manifest 1"},
+        {NamedType("XML"), IDR_CONFIG_DOCUMENT, "configuration document (XML " + IdText(IDR_CONFIG_DOCUMENT) + ")"},
+        {NamedType("ZIPRES"), IDR_SKIN_PACKAGE, "skin package (ZIPRES " + IdText(IDR_SKIN_PACKAGE) + ")"},
+        {NumberedType(kRtGroupIcon), IDI_APP_ICON, "icon group " + IdText(IDI_APP_ICON)},
+        {NumberedType(kRtMenu), IDR_TRAYMENU, "menu " + IdText(IDR_TRAYMENU)},
+        {NumberedType(kRtManifest), kManifestResource, "manifest " + IdText(kManifestResource)},
     };
     for (const Needed& resource : needed) {
         if (OnlyLanguage(client.tree, resource.type, resource.id) == nullptr) {
             faults.push_back(path + ": has no " + resource.what + " in exactly one language; it is not a client of ours");
         }
     }
-    if (OnlyLanguage(client.tree, NumberedType(kRtGroupIcon), kIconGroupResource) != nullptr &&
+    if (OnlyLanguage(client.tree, NumberedType(kRtGroupIcon), IDI_APP_ICON) != nullptr &&
         !IconOfGroup(client.tree, client.iconId)) {
-        faults.push_back(path + ": icon group 103 does not name exactly one icon image that the file holds");
+        faults.push_back(path + ": icon group " + IdText(IDI_APP_ICON) +
+                         " does not name exactly one icon image that the file holds");
     }
     return faults;
 }
@@ -150,10 +155,10 @@ Bytes IconGroupFor(const Bytes& oldGroup, const BrandContent& content) {
 
 bool BuildBrandedImage(ClientImage& client, const BrandContent& content, Bytes& out, std::string& problem) {
     ResourceTree& tree = client.tree;
-    ReplaceData(tree, NamedType("XML"), kConfigResource, content.config);
-    ReplaceData(tree, NamedType("ZIPRES"), kPackageResource, content.package);
-    const Bytes oldGroup = OnlyLanguage(tree, NumberedType(kRtGroupIcon), kIconGroupResource)->data;
-    ReplaceData(tree, NumberedType(kRtGroupIcon), kIconGroupResource, IconGroupFor(oldGroup, content));
+    ReplaceData(tree, NamedType("XML"), IDR_CONFIG_DOCUMENT, content.config);
+    ReplaceData(tree, NamedType("ZIPRES"), IDR_SKIN_PACKAGE, content.package);
+    const Bytes oldGroup = OnlyLanguage(tree, NumberedType(kRtGroupIcon), IDI_APP_ICON)->data;
+    ReplaceData(tree, NumberedType(kRtGroupIcon), IDI_APP_ICON, IconGroupFor(oldGroup, content));
     ReplaceData(tree, NumberedType(kRtIcon), client.iconId, content.iconImage);
     if (!ReplaceResourceSection(client.bytes, tree, out, problem)) return false;
     PeImageInfo info;
@@ -194,7 +199,7 @@ int Brand(const std::string& clientPath, const std::string& folder, const std::s
 }
 
 void PrintConfig(const ClientImage& client) {
-    const ResourceLanguage* config = OnlyLanguage(client.tree, NamedType("XML"), kConfigResource);
+    const ResourceLanguage* config = OnlyLanguage(client.tree, NamedType("XML"), IDR_CONFIG_DOCUMENT);
     CMarkup document;
     if (config == nullptr || !document.LoadFromMem(config->data.data(), config->data.size(), XMLFILE_ENCODING_UTF8)) {
         std::cout << "configuration: none the program can read\n";
@@ -206,7 +211,7 @@ void PrintConfig(const ClientImage& client) {
 }
 
 void PrintPackage(const ClientImage& client) {
-    const ResourceLanguage* package = OnlyLanguage(client.tree, NamedType("ZIPRES"), kPackageResource);
+    const ResourceLanguage* package = OnlyLanguage(client.tree, NamedType("ZIPRES"), IDR_SKIN_PACKAGE);
     ZipArchive archive;
     if (package == nullptr || !archive.Open(package->data.data(), package->data.size())) {
         std::cout << "package: none the program can open\n";
@@ -223,10 +228,10 @@ void PrintPackage(const ClientImage& client) {
 void PrintIcon(const ClientImage& client) {
     std::uint16_t iconId = 0;
     if (!IconOfGroup(client.tree, iconId)) {
-        std::cout << "icon: group 103 names no single image\n";
+        std::cout << "icon: group " << IDI_APP_ICON << " names no single image\n";
         return;
     }
-    const Bytes& group = OnlyLanguage(client.tree, NumberedType(kRtGroupIcon), kIconGroupResource)->data;
+    const Bytes& group = OnlyLanguage(client.tree, NumberedType(kRtGroupIcon), IDI_APP_ICON)->data;
     const Bytes& image = OnlyLanguage(client.tree, NumberedType(kRtIcon), iconId)->data;
     const bool png = image.size() >= 4 && image[0] == 0x89 && image[1] == 'P';
     const std::size_t entry = kIconGroupHeaderSize;

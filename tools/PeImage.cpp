@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr std::uint16_t kPe32Magic = 0x10B;
 // File offsets in a PE image are 32-bit; the trailer's offset must be one too.
 constexpr std::uint64_t kLargestFileOffset = 0xFFFFFFFFu;
 
@@ -18,10 +17,10 @@ PeImageError ReadHeaders(const ByteView& file, PeImageInfo& info) {
     if (!file.HasBytes(nt, "PE\0\0", 4)) return PeImageError::NoPeSignature;
 
     const std::uint64_t fileHeader = nt + kFileHeaderOffset;
-    file.ReadU16(fileHeader + 2, info.numberOfSections);
-    file.ReadU32(fileHeader + 8, info.pointerToSymbolTable);
-    file.ReadU32(fileHeader + 12, info.numberOfSymbols);
-    file.ReadU16(fileHeader + 16, info.sizeOfOptionalHeader);
+    file.ReadU16(fileHeader + kNumberOfSectionsField, info.numberOfSections);
+    file.ReadU32(fileHeader + kPointerToSymbolTableField, info.pointerToSymbolTable);
+    file.ReadU32(fileHeader + kNumberOfSymbolsField, info.numberOfSymbols);
+    file.ReadU16(fileHeader + kSizeOfOptionalHeaderField, info.sizeOfOptionalHeader);
     if (info.numberOfSections == 0) return PeImageError::NoSections;
     // The program takes its section table at a fixed 248 bytes into the NT
     // headers; any other optional-header size would send it elsewhere.
@@ -53,8 +52,8 @@ PeImageError ReadSectionTable(const ByteView& file, PeImageInfo& info) {
         const std::uint64_t header = table + static_cast<std::uint64_t>(index) * kSectionHeaderSize;
         std::uint32_t sizeOfRawData = 0;
         std::uint32_t pointerToRawData = 0;
-        file.ReadU32(header + 16, sizeOfRawData);
-        file.ReadU32(header + 20, pointerToRawData);
+        file.ReadU32(header + kSizeOfRawDataField, sizeOfRawData);
+        file.ReadU32(header + kPointerToRawDataField, pointerToRawData);
         // 64-bit sum: a wrap-around in 32 bits would point the trailer into
         // the headers.
         const std::uint64_t end = static_cast<std::uint64_t>(pointerToRawData) + sizeOfRawData;

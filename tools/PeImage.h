@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/PeLayout.h"
+
 enum class PeImageError {
     None,
     FileTooSmall,             // not even a DOS header
@@ -38,15 +40,6 @@ struct PeImageInfo {
         return certificateTableOffset != 0 || certificateTableSize != 0;
     }
 };
-
-// Fixed places of a plain PE32 image, as the running program assumes them.
-constexpr std::size_t kNtHeadersOffsetField = 0x3C;
-constexpr std::size_t kFileHeaderOffset = 4;
-constexpr std::size_t kFileHeaderSize = 20;
-constexpr std::size_t kPe32OptionalHeaderSize = 224;
-constexpr std::size_t kSectionTableOffset = kFileHeaderOffset + kFileHeaderSize + kPe32OptionalHeaderSize;
-constexpr std::size_t kSectionHeaderSize = 40;
-constexpr std::size_t kCertificateEntryOffset = kFileHeaderOffset + kFileHeaderSize + 128;
 
 // Reads data[0, size) and nothing else. On error, info holds the fields read
 // before the fault was found and zeros for the rest.

@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
-#include "ui/GdiHandles.h"
 #include "ui/LayoutArithmetic.h"
 #include "ui/PaintManagerUI.h"
+#include "ui/ScopedWin.h"
 
 CContainerUI::~CContainerUI() {
     for (CControlUI* item : m_items) delete item;

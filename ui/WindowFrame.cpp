@@ -3,6 +3,7 @@
 // maximised window covers the work area and nothing more.
 #include "ui/ControlUI.h"
 #include "ui/LayoutArithmetic.h"
+#include "ui/ScopedWin.h"
 #include "ui/WindowImplBase.h"
 
 namespace {
@@ -142,10 +143,10 @@ LRESULT WindowImplBase::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bH
     ::GetWindowRect(m_hWnd, &window);
     // One pixel more each way: the region's right and bottom edges are
     // exclusive, and the last row and column would otherwise be cut off.
-    const HRGN region = ::CreateRoundRectRgn(0, 0, window.right - window.left + 1, window.bottom - window.top + 1,
-                                             corner.cx, corner.cy);
-    // The window owns the region from here on.
-    if (region != nullptr && !::SetWindowRgn(m_hWnd, region, TRUE)) ::DeleteObject(region);
+    ScopedRegion region(::CreateRoundRectRgn(0, 0, window.right - window.left + 1, window.bottom - window.top + 1,
+                                             corner.cx, corner.cy));
+    // Once it is set, the window owns the region.
+    if (region.IsValid() && ::SetWindowRgn(m_hWnd, region.Get(), TRUE)) region.Release();
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "ui/DuiString.h"
-#include "ui/ScopedIcon.h"
+#include "ui/ScopedWin.h"
 
 class CWindowWnd {
 public:

@@ -1,9 +1,10 @@
 // The trailer reader against files written by the test, with the trailer at
-// the offset that the running test executable's own headers give.
+// the offset that the running test executable's own headers give; and which
+// addresses a trailer text gives the login page and the service button.
 
 #include "app/AddressTrailer.h"
 #include "tools/PeImage.h"
-#include "ui/ScopedHandle.h"
+#include "ui/ScopedWin.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -201,5 +203,55 @@ TEST_F(AddressTrailerFile, FileHeldOpenForWritingIsReported) {
 TEST_F(AddressTrailerFile, MissingFileIsReported) {
     ExpectUnopenableReported(TemporaryPath(L"missing.exe"));
 }
+
+struct LoginCase {
+    const char* trailer;
+    const wchar_t* loginAddress;
+};
+
+TEST(LoginAddressFromTrailer, TakesTheFirstNonEmptyPieceOfABarredText) {
+    const LoginCase cases[] = {
+        {"http://login.test/|http://service.test/", L"http://login.test/"},
+        {"|http://login.test/", L"http://login.test/"},
+        {"||http://login.test/||http://service.test/", L"http://login.test/"},
+        {"http://login.test/|", L"http://login.test/"},
+        // Without a bar there is no login page, even when the text is an address.
+        {"http://login.test/", L""},
+        {"|", L""},
+        {"|||", L""},
+        {"", L""},
+    };
+    for (const LoginCase& c : cases) {
+        EXPECT_EQ(LoginAddressFromTrailer(c.trailer).Str(), c.loginAddress) << "from \"" << c.trailer << "\"";
+    }
+}
+
+struct ServiceCase {
+    const char* name;
+    std::string trailer;
+    std::wstring expected;  // empty: nothing opens
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ServiceCase& c, std::ostream* os) { *os << c.name; }
+
+class ServiceAddress : public ::testing::TestWithParam<ServiceCase> {};
+
+TEST_P(ServiceAddress, IsTheSecondNonEmptyPiece) {
+    EXPECT_EQ(ServiceAddressFromTrailer(GetParam().trailer).Str(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServiceAddress,
+    ::testing::Values(
+        ServiceCase{"TwoAddresses", "http://l.test/login|http://s.test/help", L"http://s.test/help"},
+        ServiceCase{"TwoBarsInARow", "http://l.test/login||http://s.test/help", L"http://s.test/help"},
+        ServiceCase{"LeadingBars", "||http://l.test/|http://s.test/", L"http://s.test/"},
+        ServiceCase{"ThirdPieceIgnored", "a|b|c", L"b"},
+        ServiceCase{"NoBar", "http://l.test/login", L""},
+        ServiceCase{"OnePieceAndABar", "http://l.test/login|", L""},
+        ServiceCase{"OnlyBars", "|||", L""},
+        ServiceCase{"Empty", "", L""}),
+    [](const ::testing::TestParamInfo<ServiceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "skin/resource.h"
 #include "ui/Markup.h"
 #include "ui/PaintManagerUI.h"
 
@@ -58,10 +59,11 @@ ClientConfig ReadDocument(const std::string& utf8, bool* read = nullptr) {
 TEST(ClientConfigResource, ShippedDocumentIsFoundByTheLowerCaseTypeName) {
     // The test executable carries the client's own resource script.
     CPaintManagerUI::SetResourceDll(::GetModuleHandleW(nullptr));
-    ASSERT_NE(::FindResourceW(CPaintManagerUI::GetResourceDll(), MAKEINTRESOURCEW(104), L"xml"), nullptr);
+    ASSERT_NE(::FindResourceW(CPaintManagerUI::GetResourceDll(), MAKEINTRESOURCEW(IDR_CONFIG_DOCUMENT), L"xml"),
+              nullptr);
 
     CMarkup document;
-    LoadConfigDocument(document, 104);
+    LoadConfigDocument(document, IDR_CONFIG_DOCUMENT);
     ASSERT_TRUE(document.IsValid());
     ClientConfig config;
     EXPECT_TRUE(ReadClientConfig(document, config));

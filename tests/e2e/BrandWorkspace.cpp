@@ -5,7 +5,7 @@
 #include "ClientCopies.h"
 #include "ImagePatches.h"
 #include "ui/PngFixtureWriter.h"
-#include "ui/ScopedHandle.h"
+#include "ui/ScopedWin.h"
 #include "ui/ZipArchive.h"
 
 namespace e2e {

@@ -18,7 +18,7 @@
 #include "OutsideView.h"
 #include "Polling.h"
 #include "ToolRun.h"
-#include "ui/ScopedHandle.h"
+#include "ui/ScopedWin.h"
 
 namespace e2e {
 namespace {

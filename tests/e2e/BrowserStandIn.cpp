@@ -4,7 +4,7 @@
 
 #include <shellapi.h>
 
-#include "ui/ScopedHandle.h"
+#include "ui/ScopedWin.h"
 
 namespace e2e {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ImagePatches.h"
-#include "ui/ScopedHandle.h"
+#include "ui/ScopedWin.h"
 
 namespace e2e {
 

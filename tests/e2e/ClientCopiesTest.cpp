@@ -116,7 +116,7 @@ TEST_F(ClientCopiesTest, UnusableEntryReplacementsAreRefused) {
 
 TEST_F(ClientCopiesTest, RenamedResourceTypeLeavesTheClientWithoutPackage) {
     NamedTypeResource package;
-    ASSERT_TRUE(FindNamedTypeResource(m_original, "ZIPRES", 101, package));
+    ASSERT_TRUE(FindNamedTypeResource(m_original, "ZIPRES", kPackageResourceId, package));
 
     const ClientCopy copy = m_copies.WithoutPackage();
     ASSERT_TRUE(copy.IsMade()) << copy.failure;
@@ -124,8 +124,8 @@ TEST_F(ClientCopiesTest, RenamedResourceTypeLeavesTheClientWithoutPackage) {
 
     const std::vector<unsigned char> image = ReadOrFail(copy.path);
     NamedTypeResource found;
-    EXPECT_FALSE(FindNamedTypeResource(image, "ZIPRES", 101, found));
-    ASSERT_TRUE(FindNamedTypeResource(image, "ZIPREX", 101, found));
+    EXPECT_FALSE(FindNamedTypeResource(image, "ZIPRES", kPackageResourceId, found));
+    ASSERT_TRUE(FindNamedTypeResource(image, "ZIPREX", kPackageResourceId, found));
     EXPECT_EQ(found.data.offset, package.data.offset);
     EXPECT_EQ(found.data.size, package.data.size);
     EXPECT_EQ(DifferingBytes(image, m_original), 1u);

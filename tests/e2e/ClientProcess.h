@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/ScopedHandle.h"
+#include "ui/ScopedWin.h"
 
 namespace e2e {
 

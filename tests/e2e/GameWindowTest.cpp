@@ -20,7 +20,7 @@
 #include "ClientProcess.h"
 #include "OutsideView.h"
 #include "Polling.h"
-#include "ui/ScopedHandle.h"
+#include "ui/ScopedWin.h"
 
 namespace e2e {
 namespace {

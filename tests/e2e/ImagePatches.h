@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "skin/resource.h"
+
 namespace e2e {
 
 // Replaces everything from the trailer's offset on with the text and its zero
@@ -39,12 +41,12 @@ int ReplaceInConfigDocument(std::vector<unsigned char>& image, const std::string
 // Where the package lies in the image; false if it has none.
 bool FindPackage(const std::vector<unsigned char>& image, std::size_t& offset, std::size_t& size);
 
-// The package's resource: type "ZIPRES", id 101.
+// The package's resource: type "ZIPRES".
 extern const char* const kPackageResourceType;
-constexpr unsigned kPackageResourceId = 101;
+constexpr unsigned kPackageResourceId = IDR_SKIN_PACKAGE;
 
-// The configuration document's resource: type "XML", id 104.
+// The configuration document's resource: type "XML".
 extern const char* const kConfigResourceType;
-constexpr unsigned kConfigResourceId = 104;
+constexpr unsigned kConfigResourceId = IDR_CONFIG_DOCUMENT;
 
 }  // namespace e2e

@@ -1,7 +1,7 @@
 #include "ToolRun.h"
 
 #include "ClientLocation.h"
-#include "ui/ScopedHandle.h"
+#include "ui/ScopedWin.h"
 
 namespace e2e {
 

@@ -5,7 +5,7 @@
 #include "app/AddressTrailer.h"
 #include "login/MicroClientLogin.h"
 #include "ui/PaintManagerUI.h"
-#include "ui/ScopedHandle.h"
+#include "ui/ScopedWin.h"
 
 namespace game_test {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameWindowFixture.h"
+#include "skin/resource.h"
 
 namespace {
 
@@ -85,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                      [](GameWindowExit& test) { ::PostMessageW(test.Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
         CloseRequest{"CloseMessage", [](GameWindowExit& test) { ::PostMessageW(test.Window(), WM_CLOSE, 0, 0); }},
         CloseRequest{"MenuExitCommand",
-                     [](GameWindowExit& test) { ::PostMessageW(test.Window(), WM_COMMAND, MAKEWPARAM(40007, 0), 0); }},
+                     [](GameWindowExit& test) {
+                         ::PostMessageW(test.Window(), WM_COMMAND, MAKEWPARAM(ID_EXIT_GAME, 0), 0);
+                     }},
         CloseRequest{"CloseButton", [](GameWindowExit& test) { test.ClickClose(); }}),
     [](const ::testing::TestParamInfo<CloseRequest>& info) { return std::string(info.param.name); });
 
@@ -134,7 +137,7 @@ TEST_F(GameWindowTest, ASecondExitRequestWhileTheQuestionIsUpAsksNoSecondQuestio
         while (VisibleExitQuestions(window).empty() && ::GetTickCount() - start < 10000) ::Sleep(10);
         sawFirst = !VisibleExitQuestions(window).empty();
         if (sawFirst) {
-            ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(40007, 0), 0);
+            ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(ID_EXIT_GAME, 0), 0);
             const DWORD watchFrom = ::GetTickCount();
             while (::GetTickCount() - watchFrom < 1000) {
                 const std::size_t now = VisibleExitQuestions(window).size();
@@ -152,7 +155,7 @@ TEST_F(GameWindowTest, ASecondExitRequestWhileTheQuestionIsUpAsksNoSecondQuestio
         }
         done = true;
     });
-    ::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(40007, 0), 0);
+    ::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(ID_EXIT_GAME, 0), 0);
     const bool finished = PumpUntil([&] { return done.load(); }, 20000);
     player.join();
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "GameWindowFixture.h"
+#include "skin/resource.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ TEST_F(GameWindowTray, AMinimisedWindowStaysMinimised) {
 
     EXPECT_EQ(IconMessage(WM_LBUTTONDOWN), 1);
     EXPECT_EQ(IconMessage(WM_LBUTTONDBLCLK), 1);
-    ::SendMessageW(hWnd, WM_COMMAND, MAKEWPARAM(40006, 0), 0);
+    ::SendMessageW(hWnd, WM_COMMAND, MAKEWPARAM(ID_SHOW_GAME, 0), 0);
     ASSERT_TRUE(PumpQueued());
 
     EXPECT_TRUE(::IsIconic(hWnd));

@@ -1,5 +1,4 @@
-// What the panel makes of addresses: the game address it hands over, and the
-// login address it takes from the trailer text.
+// What the panel makes of an address: the game address it hands over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,28 +28,6 @@ TEST(GameAddressFrom, KeepsOrCutsTheAddressAtItsFirstHttp) {
     };
     for (const AddressCase& c : cases) {
         EXPECT_EQ(GameAddressFrom(c.address).Str(), c.gameAddress) << "from " << ::testing::PrintToString(std::wstring(c.address));
-    }
-}
-
-struct TrailerCase {
-    const char* trailer;
-    const wchar_t* loginAddress;
-};
-
-TEST(LoginAddressFromTrailer, TakesTheFirstNonEmptyPieceOfABarredText) {
-    const TrailerCase cases[] = {
-        {"http://login.test/|http://service.test/", L"http://login.test/"},
-        {"|http://login.test/", L"http://login.test/"},
-        {"||http://login.test/||http://service.test/", L"http://login.test/"},
-        {"http://login.test/|", L"http://login.test/"},
-        // Without a bar there is no login page, even when the text is an address.
-        {"http://login.test/", L""},
-        {"|", L""},
-        {"|||", L""},
-        {"", L""},
-    };
-    for (const TrailerCase& c : cases) {
-        EXPECT_EQ(LoginAddressFromTrailer(c.trailer).Str(), c.loginAddress) << "from \"" << c.trailer << "\"";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/ClientConfig.h"
 #include "game/MircroClientPlayFrame.h"
 #include "login/MicroClientLogin.h"
+#include "skin/resource.h"
 #include "ui/Markup.h"
 #include "ui/WebBrowserUI.h"
 #include "ui/window/WindowTestSupport.h"
@@ -29,7 +30,7 @@ public:
         ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
         window_test::UseOwnModuleForSkin();
         CMarkup document;
-        LoadConfigDocument(document, 104);
+        LoadConfigDocument(document, IDR_CONFIG_DOCUMENT);
         ASSERT_TRUE(ReadClientConfig(document, GetClientConfig()));
 
         CMicroClientLogin* login = CMicroClientLogin::GetInstance();

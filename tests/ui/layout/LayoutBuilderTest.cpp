@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/resource.h"
 #include "ui/ButtonUI.h"
 #include "ui/ContainerUI.h"
 #include "ui/DialogBuilder.h"
@@ -346,7 +347,9 @@ TEST(LayoutBuilderPackageTest, MissingDocumentGivesNoRoot) {
 }
 
 TEST(LayoutBuilderPackageTest, PackagedDocumentsAreTheSkinFilesAndBuild) {
-    if (!EnsureSkinPackage(::GetModuleHandleW(nullptr), 101)) GTEST_SKIP() << "no skin package in this build";
+    if (!EnsureSkinPackage(::GetModuleHandleW(nullptr), IDR_SKIN_PACKAGE)) {
+        GTEST_SKIP() << "no skin package in this build";
+    }
     const wchar_t* const names[] = {L"login.xml", L"loginWebWnd.xml", L"playGameWindow.xml"};
     const char* const files[] = {"login.xml", "loginWebWnd.xml", "playGameWindow.xml"};
     for (int i = 0; i < 3; ++i) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ui/PngFixtureWriter.h"
-#include "ui/GdiHandles.h"
 #include "ui/RenderEngine.h"
+#include "ui/ScopedWin.h"
 #include "ui/layout/LayoutTestWindow.h"
 
 namespace layout_test {

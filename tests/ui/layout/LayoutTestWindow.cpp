@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "ui/ContainerUI.h"
-#include "ui/GdiHandles.h"
 #include "ui/RenderEngine.h"
+#include "ui/ScopedWin.h"
 
 namespace layout_test {
 

@@ -8,6 +8,7 @@
 
 #include "SkinTestWindow.h"
 #include "WindowTestSupport.h"
+#include "skin/resource.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class DefaultKeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window_test::UseOwnModuleForSkin();
-        ASSERT_NE(::FindResourceW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101), L"ZIPRES"), nullptr);
+        ASSERT_NE(::FindResourceW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_SKIN_PACKAGE), L"ZIPRES"), nullptr);
     }
 
     SkinTestWindow* Open(bool defaultKeys) {

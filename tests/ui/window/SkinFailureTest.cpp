@@ -8,10 +8,11 @@
 
 #include "SkinTestWindow.h"
 #include "WindowTestSupport.h"
+#include "skin/resource.h"
 #include "ui/ContainerUI.h"
 #include "ui/LayoutDocumentLimits.h"
 #include "ui/NestedLayoutDocument.h"
-#include "ui/ScopedHandle.h"
+#include "ui/ScopedWin.h"
 #include "ui/ZipFixtureWriter.h"
 
 namespace {
@@ -112,7 +113,7 @@ ChildOutcome RunChildScenario(const wchar_t* scenario, DWORD timeoutMs = 20000) 
 class SkinFailureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(::FindResourceW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101), L"ZIPRES"), nullptr);
+        ASSERT_NE(::FindResourceW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_SKIN_PACKAGE), L"ZIPRES"), nullptr);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "skin/resource.h"
 #include "ui/WindowImplBase.h"
 
 namespace window_test {
@@ -22,7 +23,7 @@ struct WindowProbe {
 
 struct SkinTestOptions {
     const wchar_t* layout = L"playGameWindow.xml";
-    UINT resourceId = 101;
+    UINT resourceId = IDR_SKIN_PACKAGE;
     bool defaultKeys = true;    // false: ResponseDefaultKeyEvent answers 0
     bool keepOnClose = false;   // true: WM_CLOSE is recorded and stops there
 };

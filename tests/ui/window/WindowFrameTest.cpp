@@ -5,8 +5,9 @@
 
 #include "SkinTestWindow.h"
 #include "WindowTestSupport.h"
+#include "skin/resource.h"
 #include "ui/ControlUI.h"
-#include "ui/GdiHandles.h"
+#include "ui/ScopedWin.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class SkinnedWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window_test::UseOwnModuleForSkin();
-        ASSERT_NE(::FindResourceW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101), L"ZIPRES"), nullptr)
+        ASSERT_NE(::FindResourceW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_SKIN_PACKAGE), L"ZIPRES"), nullptr)
             << "the skin package is part of the test executable's resources";
     }
 

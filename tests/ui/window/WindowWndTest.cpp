@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "skin/resource.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ TEST_F(WindowWndTest, OperationsWithoutAWindowDoNothing) {
     window.ShowWindow(true);
     window.CenterWindow();
     window.ResizeClient(100, 100);
-    window.SetIcon(103);
+    window.SetIcon(IDI_APP_ICON);
     window.Close(1);
     EXPECT_EQ(window.GetHWND(), nullptr);
     EXPECT_TRUE(record.messages.empty());
@@ -302,14 +303,14 @@ SIZE IconSize(HICON icon) {
 }
 
 TEST_F(WindowWndTest, SetIconGivesTheBigAndSmallSystemSizes) {
-    ASSERT_NE(::FindResourceW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(103), MAKEINTRESOURCEW(14)), nullptr)
-        << "icon group 103 is part of the client's resources";
+    ASSERT_NE(::FindResourceW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP_ICON), RT_GROUP_ICON), nullptr)
+        << "the client's icon group is part of the client's resources";
     Record record;
     PlainWindow window(&record);
     const HWND hWnd = Track(window.Create(nullptr, L"icon", kPopup, 0, 0, 0, 100, 100));
     ASSERT_NE(hWnd, nullptr);
 
-    window.SetIcon(103);
+    window.SetIcon(IDI_APP_ICON);
     const HICON big = reinterpret_cast<HICON>(::SendMessageW(hWnd, WM_GETICON, ICON_BIG, 0));
     const HICON small = reinterpret_cast<HICON>(::SendMessageW(hWnd, WM_GETICON, ICON_SMALL, 0));
     ASSERT_NE(big, nullptr);
@@ -320,7 +321,7 @@ TEST_F(WindowWndTest, SetIconGivesTheBigAndSmallSystemSizes) {
     EXPECT_EQ(IconSize(small).cy, ::GetSystemMetrics(SM_CYSMICON));
 
     // Setting them again replaces the pair; the window keeps working icons.
-    window.SetIcon(103);
+    window.SetIcon(IDI_APP_ICON);
     const HICON bigAgain = reinterpret_cast<HICON>(::SendMessageW(hWnd, WM_GETICON, ICON_BIG, 0));
     EXPECT_EQ(IconSize(bigAgain).cx, ::GetSystemMetrics(SM_CXICON));
 }
