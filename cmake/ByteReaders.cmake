@@ -4,7 +4,6 @@ set(BYTE_READER_SOURCES
     ${CMAKE_SOURCE_DIR}/ui/DuiString.cpp
     ${CMAKE_SOURCE_DIR}/ui/Markup.cpp
     ${CMAKE_SOURCE_DIR}/app/ConfigValue.cpp
-    ${CMAKE_SOURCE_DIR}/app/ConfigSettings.cpp
     ${CMAKE_SOURCE_DIR}/ui/ZipArchive.cpp
     ${CMAKE_SOURCE_DIR}/ui/PictureConvert.cpp
     ${CMAKE_SOURCE_DIR}/ui/StbImageImpl.cpp
