@@ -3,7 +3,7 @@
 // buttons, the instance mutex, the login page and the keyword all come from
 // the brand folder made here, and `brand inspect` prints what was put in.
 // Before <windows.h>, which would otherwise bring the older winsock.h.
-#include "ui/browser/LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 
