@@ -9,7 +9,7 @@
 #include "SkinTestWindow.h"
 #include "WindowTestSupport.h"
 #include "ui/ContainerUI.h"
-#include "ui/LayoutDocumentLimits.h"
+#include "ui/LayoutDocumentReader.h"
 #include "ui/NestedLayoutDocument.h"
 #include "ui/ScopedHandle.h"
 #include "ui/ZipFixtureWriter.h"
