@@ -32,7 +32,7 @@ class WindowImplBase : public CWindowWnd,
                        public IDialogBuilderCallback {
 public:
     WindowImplBase() = default;
-    ~WindowImplBase() override;
+    ~WindowImplBase() override = default;
 
     // Nothing by default; windows set themselves up here, inside creation.
     virtual void InitWindow() {}
