@@ -8,7 +8,6 @@
 #include "ui/LabelUI.h"
 #include "ui/LayoutDocumentReader.h"
 #include "ui/PaintManagerUI.h"
-#include "ui/SkinPackage.h"
 #include "ui/WebBrowserUI.h"
 
 namespace {

@@ -18,12 +18,16 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "ui/AttributeValues.h"
 #include "ui/ControlUI.h"
 #include "ui/GdiHandles.h"
+#include "ui/LayoutDocumentReader.h"
+#include "ui/Markup.h"
 #include "ui/RenderEngine.h"
-#include "ui/SkinPackage.h"
+#include "ui/ScopedHandle.h"
+#include "ui/ZipArchive.h"
 
 // The records behind a window's font and picture tables (see Images and
 // fonts), complete here because the manager's constructor and destructor
@@ -838,20 +842,58 @@ std::map<std::wstring, int> CPaintManagerUI::GetImageLoadCounts() const {
 //-----------------------------------------------------------------------------
 // [SECTION] Process-wide skin state
 //-----------------------------------------------------------------------------
+// The modules every window loads from, and the skin package among the
+// executable's resources: copied into memory once by the first window,
+// opened once, and searched by entry name.
 
 namespace {
 
+// The package copy lives until the process ends: windows delete only
+// themselves, and later windows find the copy made and the archive open.
 struct SkinState {
     HINSTANCE instance = nullptr;
     HINSTANCE resourceModule = nullptr;
-    CDuiString resourcePath;
-    // The name an archive opened in memory goes by.
-    CDuiString resourceZipName;
+    std::vector<unsigned char> packageCopy;
+    bool packageCopyMade = false;
+    ZipArchive package;
 };
 
 SkinState& Skin() {
     static SkinState state;
     return state;
+}
+
+// The archive's name for an entry, in the system's ANSI code page. A wide
+// name that is too long is refused before the conversion, which may turn
+// one wide character into two bytes.
+bool ToEntryName(const wchar_t* name, std::string& narrow) {
+    if (name == nullptr || ZipArchive::NameTooLong(std::wcslen(name))) return false;
+    const int length = ::WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return false;
+    std::string converted(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, name, -1, &converted[0], length, nullptr, nullptr);
+    converted.resize(static_cast<std::size_t>(length - 1));
+    narrow.swap(converted);
+    return true;
+}
+
+bool ReadWholeFile(const wchar_t* path, std::vector<unsigned char>& bytes) {
+    ScopedHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) return false;
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 ||
+        size.QuadPart > static_cast<LONGLONG>(ZipArchive::kMaxEntrySize)) {
+        return false;
+    }
+    std::vector<unsigned char> content(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!::ReadFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &read, nullptr) ||
+        read != content.size()) {
+        return false;
+    }
+    bytes.swap(content);
+    return true;
 }
 
 }  // namespace
@@ -866,29 +908,57 @@ HINSTANCE CPaintManagerUI::GetResourceDll() {
     return Skin().resourceModule != nullptr ? Skin().resourceModule : Skin().instance;
 }
 
-CDuiString CPaintManagerUI::GetInstancePath() {
-    wchar_t path[MAX_PATH] = {0};
-    ::GetModuleFileNameW(GetInstance(), path, MAX_PATH);
-    CDuiString folder(path);
-    const int length = folder.GetLength();
-    int cut = length;
-    while (cut > 0 && folder.GetAt(cut - 1) != L'\\') --cut;
-    return folder.Left(cut);
-}
-
-void CPaintManagerUI::SetResourcePath(const wchar_t* pStrPath) {
-    CDuiString path(pStrPath);
-    const int length = path.GetLength();
-    if (length > 0 && path.GetAt(length - 1) != L'\\' && path.GetAt(length - 1) != L'/') path += L'\\';
-    Skin().resourcePath = path;
-}
-
-const CDuiString& CPaintManagerUI::GetResourcePath() { return Skin().resourcePath; }
-
 void CPaintManagerUI::SetResourceZip(const void* pVoid, unsigned int len) {
-    if (IsSkinPackageOpen()) return;
-    Skin().resourceZipName = L"membuffer";
-    OpenSkinPackage(pVoid, len);
+    ZipArchive& package = Skin().package;
+    if (package.IsOpen()) return;
+    package.Open(static_cast<const unsigned char*>(pVoid), len);
 }
 
-bool CPaintManagerUI::IsResourceZipOpen() { return IsSkinPackageOpen(); }
+bool CPaintManagerUI::IsResourceZipOpen() { return Skin().package.IsOpen(); }
+
+bool EnsureSkinPackage(HMODULE module, UINT resourceId) {
+    SkinState& skin = Skin();
+    if (!skin.packageCopyMade) {
+        const HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), L"ZIPRES");
+        if (resource == nullptr) return false;
+        const HGLOBAL loaded = ::LoadResource(module, resource);
+        if (loaded == nullptr) return false;
+        const DWORD size = ::SizeofResource(module, resource);
+        const void* data = ::LockResource(loaded);
+        if (size == 0 || data == nullptr) return false;
+        const unsigned char* first = static_cast<const unsigned char*>(data);
+        skin.packageCopy.assign(first, first + size);
+        skin.packageCopyMade = true;
+    }
+    CPaintManagerUI::SetResourceZip(skin.packageCopy.data(), static_cast<unsigned int>(skin.packageCopy.size()));
+    return true;
+}
+
+bool FindSkinPackageEntry(const wchar_t* name, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    const ZipArchive& package = Skin().package;
+    std::string entryName;
+    if (!package.IsOpen() || !ToEntryName(name, entryName)) return false;
+    return package.FindEntry(entryName, bytes);
+}
+
+bool LoadLayoutDocument(const wchar_t* name, CMarkup& document) {
+    const ZipArchive& package = Skin().package;
+    std::string entryName;
+    if (!package.IsOpen() || !ToEntryName(name, entryName)) return false;
+    return ReadLayoutDocument(package, entryName, document);
+}
+
+bool LoadPictureBytes(const wchar_t* fileText, std::vector<unsigned char>& bytes) {
+    if (FindSkinPackageEntry(fileText, bytes)) return true;
+    return fileText != nullptr && ReadWholeFile(fileText, bytes);
+}
+
+std::vector<std::pair<std::string, unsigned>> SkinPackageExtractionCounts() {
+    const ZipArchive& package = Skin().package;
+    const std::vector<std::string> names = package.EntryNames();
+    const std::vector<std::uint32_t> counts = package.ExtractionCounts();
+    std::vector<std::pair<std::string, unsigned>> result;
+    for (std::size_t i = 0; i < names.size(); ++i) result.emplace_back(names[i], counts[i]);
+    return result;
+}

@@ -2,19 +2,23 @@
 // control tree and the names in it, keyboard focus and the controls' input,
 // the tooltip, painting, and the window's font and picture tables. Its
 // static side belongs to the process: the message loop with the managers it
-// looks through, and the skin settings that every window shares.
+// looks through, and the skin state that every window shares (the modules
+// and the skin package).
 #pragma once
 
 #include <windows.h>
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/DuiString.h"
 #include "ui/UIDefines.h"
 
 class CControlUI;
+class CMarkup;
 
 class CPaintManagerUI {
 public:
@@ -132,10 +136,6 @@ public:
     static void SetResourceDll(HINSTANCE instance);
     // The instance module when no resource module was set.
     static HINSTANCE GetResourceDll();
-    // The executable's folder, with a trailing backslash.
-    static CDuiString GetInstancePath();
-    static void SetResourcePath(const wchar_t* pStrPath);
-    static const CDuiString& GetResourcePath();
     // Opens the skin package in memory on the caller's bytes (which must
     // outlive the process's windows); does nothing once one is open.
     static void SetResourceZip(const void* pVoid, unsigned int len);
@@ -201,3 +201,28 @@ private:
     std::vector<IMessageFilterUI*> m_aMessageFilters;
     std::vector<ITranslateAccelerator*> m_aTranslateAccelerators;
 };
+
+// ---- The skin package (process-wide skin state) ----
+
+// Makes the process's copy of the "ZIPRES" resource (once) and opens the
+// package on it. False when the resource is missing, cannot be loaded or is
+// empty; nothing is opened then.
+bool EnsureSkinPackage(HMODULE module, UINT resourceId);
+
+// The decompressed bytes of an entry of the open package. Names of 256 or
+// more characters are never found; the name is converted to the ANSI code
+// page with backslashes turned into slashes and compared without regard to
+// ASCII case. A damaged entry counts as not found.
+bool FindSkinPackageEntry(const wchar_t* name, std::vector<unsigned char>& bytes);
+
+// Reads a layout document: found, 1 to 4 MiB, and well formed.
+bool LoadLayoutDocument(const wchar_t* name, CMarkup& document);
+
+// A picture's bytes: from the package, else the file text as a path
+// (relative to the current directory).
+bool LoadPictureBytes(const wchar_t* fileText, std::vector<unsigned char>& bytes);
+
+// Each entry of the open package, by stored name in directory order, with
+// how often this process has decompressed it: at most once, as each entry
+// belongs to one window and each window is made once.
+std::vector<std::pair<std::string, unsigned>> SkinPackageExtractionCounts();

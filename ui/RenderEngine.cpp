@@ -8,7 +8,6 @@
 #include "ui/LayoutArithmetic.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/PictureConvert.h"
-#include "ui/SkinPackage.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "ui/ControlUI.h"
 #include "ui/DialogBuilder.h"
-#include "ui/SkinPackage.h"
 
 namespace {
 
@@ -84,9 +83,6 @@ LRESULT WindowImplBase::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& 
 
     m_PaintManager.Init(m_hWnd);
     m_PaintManager.AddPreMessageFilter(this);
-
-    const CDuiString resourcePath = CPaintManagerUI::GetInstancePath() + GetSkinFolder();
-    CPaintManagerUI::SetResourcePath(resourcePath);
 
     // Without the package the window lives on empty: no controls and no
     // InitWindow, and nothing is reported.

@@ -45,7 +45,6 @@ public:
     CPaintManagerUI& GetPaintManager() { return m_PaintManager; }
 
 protected:
-    virtual CDuiString GetSkinFolder() { return GetLayoutFolder(); }
     virtual CDuiString GetLayoutFolder() = 0;
     virtual CDuiString GetLayoutFile() = 0;
     const wchar_t* GetWindowClassName() const override = 0;

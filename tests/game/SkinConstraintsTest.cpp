@@ -12,8 +12,8 @@
 #include "GameWindowFixture.h"
 #include "login/MicroClientLogin.h"
 #include "ui/GdiHandles.h"
+#include "ui/PaintManagerUI.h"
 #include "ui/RenderEngine.h"
-#include "ui/SkinPackage.h"
 
 namespace game_test {
 namespace {

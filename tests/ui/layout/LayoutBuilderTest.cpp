@@ -13,7 +13,7 @@
 #include "ui/LabelUI.h"
 #include "ui/LayoutDocumentReader.h"
 #include "ui/NestedLayoutDocument.h"
-#include "ui/SkinPackage.h"
+#include "ui/PaintManagerUI.h"
 #include "ui/layout/LayoutTestWindow.h"
 
 namespace layout_test {
