@@ -8,7 +8,6 @@ set(BYTE_READER_SOURCES
     ${CMAKE_SOURCE_DIR}/ui/PictureConvert.cpp
     ${CMAKE_SOURCE_DIR}/ui/StbImageImpl.cpp
     ${CMAKE_SOURCE_DIR}/ui/LayoutDocumentReader.cpp
-    ${CMAKE_SOURCE_DIR}/ui/LayoutDocumentLimits.cpp
     ${CMAKE_SOURCE_DIR}/app/TrailerText.cpp
     ${CMAKE_SOURCE_DIR}/tools/PeImage.cpp
     ${CMAKE_SOURCE_DIR}/tools/ResourceSection.cpp

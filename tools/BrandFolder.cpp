@@ -8,7 +8,6 @@
 #include "app/ConfigSettings.h"
 #include "tools/TrailerStamp.h"
 #include "ui/AttributeValues.h"
-#include "ui/LayoutDocumentLimits.h"
 #include "ui/LayoutDocumentReader.h"
 #include "ui/Markup.h"
 #include "ui/PictureConvert.h"

@@ -6,9 +6,8 @@
 #include "ui/ButtonUI.h"
 #include "ui/ContainerUI.h"
 #include "ui/LabelUI.h"
-#include "ui/LayoutDocumentLimits.h"
+#include "ui/LayoutDocumentReader.h"
 #include "ui/PaintManagerUI.h"
-#include "ui/SkinPackage.h"
 #include "ui/WebBrowserUI.h"
 
 namespace {

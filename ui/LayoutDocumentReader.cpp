@@ -3,9 +3,30 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/LayoutDocumentLimits.h"
 #include "ui/Markup.h"
 #include "ui/ZipArchive.h"
+
+bool IsAcceptableLayoutDepth(const CMarkup& document) {
+    CMarkupNode node = document.GetRoot();
+    if (!node.IsValid()) return false;
+    // Document order, one step at a time: down to the first child, else to
+    // the next sibling of the nearest level that has one.
+    int depth = 1;
+    for (;;) {
+        CMarkupNode child = node.GetChild();
+        if (child.IsValid()) {
+            if (++depth > kMaxLayoutDocumentDepth) return false;
+            node = child;
+            continue;
+        }
+        while (depth > 1 && !node.GetSibling().IsValid()) {
+            node = node.GetParent();
+            --depth;
+        }
+        if (depth == 1) return true;
+        node = node.GetSibling();
+    }
+}
 
 bool ReadLayoutDocument(const ZipArchive& archive, const std::string& narrowName, CMarkup& document) {
     document.Release();

@@ -1,77 +1,72 @@
-// One window's paint manager: its window settings, its controls, keyboard
-// focus, notifications and message filters. Painting, input, tooltips and
-// the font and picture tables live in the other PaintManager*.cpp files.
+// The paint manager, in sections:
+//
+//   [SECTION] Window settings          the manager's life, the Window element's settings
+//   [SECTION] Controls and finding     the control tree, names, hit-testing, notifications
+//   [SECTION] Focus and input          keyboard focus and Tab, message filters,
+//                                      mouse and keyboard for the controls
+//   [SECTION] The message loop         the live managers and the first look at each message
+//   [SECTION] Tooltip                  one tracking tooltip control per window
+//   [SECTION] Painting                 layout at paint time, double-buffered or layered paint
+//   [SECTION] Images and fonts         the window's font table and picture table
+//   [SECTION] Process-wide skin state  the modules and the skin package all windows share
 #include "ui/PaintManagerUI.h"
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "ui/AttributeValues.h"
 #include "ui/ControlUI.h"
-#include "ui/PaintManagerEntries.h"
+#include "ui/LayoutDocumentReader.h"
+#include "ui/Markup.h"
+#include "ui/RenderEngine.h"
+#include "ui/ScopedWin.h"
+#include "ui/ZipArchive.h"
 
-namespace {
-
-template <typename T>
-bool AddUnique(std::vector<T*>& list, T* item) {
-    if (item == nullptr || std::find(list.begin(), list.end(), item) != list.end()) return false;
-    list.push_back(item);
-    return true;
-}
-
-template <typename T>
-bool RemoveItem(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
-CControlUI* HitTestProc(CControlUI* pControl, void* pData) {
-    (void)pData;
-    return pControl;
-}
-
-CControlUI* CollectFocusableProc(CControlUI* pControl, void* pData) {
-    if (pControl->IsKeyboardFocusable()) static_cast<std::vector<CControlUI*>*>(pData)->push_back(pControl);
-    return nullptr;
-}
-
-struct NameRegistration {
-    std::map<std::wstring, CControlUI*>* names;
+// The records behind a window's font and picture tables (see Images and
+// fonts), complete here because the manager's constructor and destructor
+// come first.
+struct CPaintManagerUI::FontEntry {
+    ScopedFont font;
 };
 
-CControlUI* RegisterNameProc(CControlUI* pControl, void* pData) {
-    const CDuiString& name = pControl->GetName();
-    // Names are unique in a document; should one repeat, the first stays.
-    if (!name.IsEmpty()) static_cast<NameRegistration*>(pData)->names->emplace(name.Str(), pControl);
-    return nullptr;
-}
+// A file text of the picture table: its picture, or null once loading it
+// has failed, and how often the window loaded it.
+struct CPaintManagerUI::ImageEntry {
+    explicit ImageEntry(TImageInfo* picture) : info(picture) {}
+    ~ImageEntry() { CRenderEngine::FreeImage(info, true); }
+    ImageEntry(const ImageEntry&) = delete;
+    ImageEntry& operator=(const ImageEntry&) = delete;
 
-}  // namespace
+    TImageInfo* info;
+    int loads = 0;
+};
+
+//-----------------------------------------------------------------------------
+// [SECTION] Window settings
+//-----------------------------------------------------------------------------
 
 CPaintManagerUI::CPaintManagerUI() {
     LOGFONTW lf = {};
     ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     lf.lfCharSet = DEFAULT_CHARSET;
-    m_hSystemDefaultFont = ::CreateFontIndirectW(&lf);
-    m_hDefaultFont = m_hSystemDefaultFont;
+    m_systemDefaultFont.Reset(::CreateFontIndirectW(&lf));
+    m_hDefaultFont = m_systemDefaultFont.Get();
 }
 
 CPaintManagerUI::~CPaintManagerUI() {
-    UnregisterManager(this);
+    DetachFromMessageLoop();
     // Controls report their end to the manager, so the tables must still exist.
     delete m_pRoot;
     m_pRoot = nullptr;
     DestroyToolTip();
     m_mImages.clear();
     m_aFonts.clear();
-    if (m_hSystemDefaultFont != nullptr) ::DeleteObject(m_hSystemDefaultFont);
-}
-
-void CPaintManagerUI::Init(HWND hWnd) {
-    m_hWndPaint = hWnd;
-    RegisterManager(this);
 }
 
 SIZE CPaintManagerUI::GetClientSize() const {
@@ -111,6 +106,45 @@ void CPaintManagerUI::SetRoundCorner(int cx, int cy) {
     m_szRoundCorner.cx = cx;
     m_szRoundCorner.cy = cy;
 }
+
+//-----------------------------------------------------------------------------
+// [SECTION] Controls and finding
+//-----------------------------------------------------------------------------
+
+namespace {
+
+template <typename T>
+bool AddUnique(std::vector<T*>& list, T* item) {
+    if (item == nullptr || std::find(list.begin(), list.end(), item) != list.end()) return false;
+    list.push_back(item);
+    return true;
+}
+
+template <typename T>
+bool RemoveItem(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+CControlUI* HitTestProc(CControlUI* pControl, void* pData) {
+    (void)pData;
+    return pControl;
+}
+
+struct NameRegistration {
+    std::map<std::wstring, CControlUI*>* names;
+};
+
+CControlUI* RegisterNameProc(CControlUI* pControl, void* pData) {
+    const CDuiString& name = pControl->GetName();
+    // Names are unique in a document; should one repeat, the first stays.
+    if (!name.IsEmpty()) static_cast<NameRegistration*>(pData)->names->emplace(name.Str(), pControl);
+    return nullptr;
+}
+
+}  // namespace
 
 bool CPaintManagerUI::AttachDialog(CControlUI* pControl) {
     if (pControl == nullptr) return false;
@@ -157,6 +191,45 @@ CControlUI* CPaintManagerUI::FindControl(POINT pt) const {
     return m_pRoot->FindControl(HitTestProc, &pt, UIFIND_VISIBLE | UIFIND_ENABLED | UIFIND_HITTEST | UIFIND_TOP_FIRST);
 }
 
+bool CPaintManagerUI::AddNotifier(INotifyUI* pControl) { return AddUnique(m_aNotifiers, pControl); }
+
+bool CPaintManagerUI::RemoveNotifier(INotifyUI* pControl) { return RemoveItem(m_aNotifiers, pControl); }
+
+void CPaintManagerUI::SendNotify(TNotifyUI& Msg) {
+    Msg.dwTimestamp = ::GetTickCount();
+    Msg.ptMouse = m_ptLastMousePos;
+    // A listener may add or remove listeners while it is told.
+    const std::vector<INotifyUI*> listeners = m_aNotifiers;
+    for (INotifyUI* listener : listeners) listener->Notify(Msg);
+}
+
+void CPaintManagerUI::SendNotify(CControlUI* pControl, const wchar_t* pstrMessage, WPARAM wParam, LPARAM lParam) {
+    TNotifyUI msg;
+    msg.sType = pstrMessage;
+    msg.pSender = pControl;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    SendNotify(msg);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Focus and input
+//-----------------------------------------------------------------------------
+// Keyboard focus and Tab, the window's message filters, and mouse and
+// keyboard input for its controls: hover tracking, the press that a release
+// must complete, the cursor, and keys for the control that has the focus.
+
+namespace {
+
+CControlUI* CollectFocusableProc(CControlUI* pControl, void* pData) {
+    if (pControl->IsKeyboardFocusable()) static_cast<std::vector<CControlUI*>*>(pData)->push_back(pControl);
+    return nullptr;
+}
+
+WORD KeyStateFromMouse(WPARAM wParam) { return static_cast<WORD>(wParam & 0xFFFF); }
+
+}  // namespace
+
 void CPaintManagerUI::SetFocus(CControlUI* pControl) {
     if (pControl != nullptr && pControl != m_pFocus && m_hWndPaint != nullptr && ::GetFocus() != m_hWndPaint) {
         ::SetFocus(m_hWndPaint);
@@ -190,27 +263,6 @@ bool CPaintManagerUI::SetNextTabControl(bool bForward) {
     }
     SetFocus(focusable[static_cast<std::size_t>(next)]);
     return true;
-}
-
-bool CPaintManagerUI::AddNotifier(INotifyUI* pControl) { return AddUnique(m_aNotifiers, pControl); }
-
-bool CPaintManagerUI::RemoveNotifier(INotifyUI* pControl) { return RemoveItem(m_aNotifiers, pControl); }
-
-void CPaintManagerUI::SendNotify(TNotifyUI& Msg) {
-    Msg.dwTimestamp = ::GetTickCount();
-    Msg.ptMouse = m_ptLastMousePos;
-    // A listener may add or remove listeners while it is told.
-    const std::vector<INotifyUI*> listeners = m_aNotifiers;
-    for (INotifyUI* listener : listeners) listener->Notify(Msg);
-}
-
-void CPaintManagerUI::SendNotify(CControlUI* pControl, const wchar_t* pstrMessage, WPARAM wParam, LPARAM lParam) {
-    TNotifyUI msg;
-    msg.sType = pstrMessage;
-    msg.pSender = pControl;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    SendNotify(msg);
 }
 
 bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* pFilter) { return AddUnique(m_aPreMessageFilters, pFilter); }
@@ -306,4 +358,605 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     default:
         return false;
     }
+}
+
+void CPaintManagerUI::SendEvent(CControlUI* pControl, int type, POINT pt, WPARAM wParam) {
+    if (pControl == nullptr) return;
+    TEventUI event;
+    event.Type = type;
+    event.pSender = pControl;
+    event.dwTimestamp = ::GetTickCount();
+    event.ptMouse = pt;
+    event.wKeyState = KeyStateFromMouse(wParam);
+    event.wParam = wParam;
+    pControl->DoEvent(event);
+}
+
+void CPaintManagerUI::TrackMouse() {
+    if (m_bMouseTracking) return;
+    TRACKMOUSEEVENT tme = {};
+    tme.cbSize = sizeof(tme);
+    tme.dwFlags = TME_HOVER | TME_LEAVE;
+    tme.hwndTrack = m_hWndPaint;
+    tme.dwHoverTime = GetHoverTime();
+    if (::TrackMouseEvent(&tme)) m_bMouseTracking = true;
+}
+
+void CPaintManagerUI::OnMouseMove(POINT pt, WPARAM wParam) {
+    TrackMouse();
+    m_ptLastMousePos = pt;
+    CControlUI* hover = FindControl(pt);
+    if (hover != m_pEventHover) {
+        HideToolTip();
+        CControlUI* previous = m_pEventHover;
+        m_pEventHover = hover;
+        SendEvent(previous, UIEVENT_MOUSELEAVE, pt, wParam);
+        SendEvent(hover, UIEVENT_MOUSEENTER, pt, wParam);
+    }
+    // While a press is held, its control follows the pointer everywhere.
+    if (m_pEventClick != nullptr) {
+        SendEvent(m_pEventClick, UIEVENT_MOUSEMOVE, pt, wParam);
+    } else {
+        SendEvent(hover, UIEVENT_MOUSEMOVE, pt, wParam);
+    }
+}
+
+void CPaintManagerUI::OnMouseHover(POINT pt) {
+    // Hover tracking ends with this message; the next move arms it again,
+    // then with the tooltip control's own delay.
+    m_bMouseTracking = false;
+    m_ptLastMousePos = pt;
+    CControlUI* hover = FindControl(pt);
+    if (hover == nullptr || hover->GetToolTip().IsEmpty()) return;
+    ShowToolTip(hover, pt);
+}
+
+void CPaintManagerUI::OnMouseLeave() {
+    m_bMouseTracking = false;
+    HideToolTip();
+    CControlUI* previous = m_pEventHover;
+    m_pEventHover = nullptr;
+    SendEvent(previous, UIEVENT_MOUSELEAVE, m_ptLastMousePos, 0);
+}
+
+void CPaintManagerUI::OnButtonDown(UINT uMsg, POINT pt, WPARAM wParam) {
+    m_ptLastMousePos = pt;
+    HideToolTip();
+    CControlUI* control = FindControl(pt);
+    if (control == nullptr) return;
+    SetFocus(control);
+    if (control->GetManager() != this) return;  // the focus change removed it
+    m_pEventClick = control;
+    ::SetCapture(m_hWndPaint);
+    // The second press of a double click arrives as WM_LBUTTONDBLCLK.
+    SendEvent(control, uMsg == WM_LBUTTONDBLCLK ? UIEVENT_DBLCLICK : UIEVENT_BUTTONDOWN, pt, wParam);
+}
+
+void CPaintManagerUI::OnButtonUp(POINT pt, WPARAM wParam) {
+    m_ptLastMousePos = pt;
+    CControlUI* control = m_pEventClick;
+    if (control == nullptr) return;
+    m_pEventClick = nullptr;
+    ::ReleaseCapture();
+    // Last: a click may end the window, and this manager with it.
+    SendEvent(control, UIEVENT_BUTTONUP, pt, wParam);
+}
+
+bool CPaintManagerUI::OnSetCursor(LPARAM lParam, LRESULT& lRes) {
+    if (LOWORD(lParam) != HTCLIENT) return false;
+    POINT pt = {0, 0};
+    ::GetCursorPos(&pt);
+    ::ScreenToClient(m_hWndPaint, &pt);
+    CControlUI* control = FindControl(pt);
+    if (control == nullptr) return false;
+    SendEvent(control, UIEVENT_SETCURSOR, pt, 0);
+    lRes = TRUE;
+    return true;
+}
+
+void CPaintManagerUI::OnKey(UINT uMsg, WPARAM wParam) {
+    if (m_pFocus == nullptr) return;
+    TEventUI event;
+    event.Type = uMsg == WM_KEYDOWN ? UIEVENT_KEYDOWN : uMsg == WM_KEYUP ? UIEVENT_KEYUP : UIEVENT_CHAR;
+    event.pSender = m_pFocus;
+    event.dwTimestamp = ::GetTickCount();
+    event.ptMouse = m_ptLastMousePos;
+    event.chKey = static_cast<wchar_t>(wParam);
+    event.wParam = wParam;
+    m_pFocus->DoEvent(event);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] The message loop
+//-----------------------------------------------------------------------------
+// The thread's message loop, and the first look at each message that it
+// gives the toolkit's windows: hosted browsers translate their keys, and a
+// window's pre-message filters see the messages of the window and of all
+// its child windows (the browser's included) before they are dispatched.
+
+namespace {
+
+// Which managers are alive: the loop's one piece of process-wide state.
+// Managers come and go with their windows, on the one UI thread; Init is
+// where a manager joins, DetachFromMessageLoop where it leaves.
+std::vector<CPaintManagerUI*>& LiveManagers() {
+    static std::vector<CPaintManagerUI*> managers;
+    return managers;
+}
+
+CPaintManagerUI* ManagerOfWindow(HWND hWnd) {
+    for (CPaintManagerUI* manager : LiveManagers()) {
+        if (manager->GetPaintWindow() == hWnd) return manager;
+    }
+    return nullptr;
+}
+
+// The manager of the window itself or of its nearest ancestor that has
+// one. Only the parent chain counts: an owned popup is a window of its own.
+CPaintManagerUI* ManagerFor(HWND hWnd) {
+    const HWND desktop = ::GetDesktopWindow();
+    for (HWND current = hWnd; current != nullptr && current != desktop;
+         current = ::GetAncestor(current, GA_PARENT)) {
+        CPaintManagerUI* manager = ManagerOfWindow(current);
+        if (manager != nullptr) return manager;
+    }
+    return nullptr;
+}
+
+bool IsKeyMessage(UINT message) { return message >= WM_KEYDOWN && message <= 0x0108; }
+
+}  // namespace
+
+void CPaintManagerUI::Init(HWND hWnd) {
+    m_hWndPaint = hWnd;
+    std::vector<CPaintManagerUI*>& managers = LiveManagers();
+    if (std::find(managers.begin(), managers.end(), this) == managers.end()) managers.push_back(this);
+}
+
+void CPaintManagerUI::DetachFromMessageLoop() {
+    std::vector<CPaintManagerUI*>& managers = LiveManagers();
+    managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
+}
+
+bool CPaintManagerUI::TranslateMessage(const MSG* pMsg) {
+    if (pMsg == nullptr || pMsg->hwnd == nullptr) return false;
+    MSG msg = *pMsg;
+    if (IsKeyMessage(msg.message)) {
+        CPaintManagerUI* manager = ManagerFor(msg.hwnd);
+        if (manager != nullptr && manager->TranslateAccelerator(&msg)) return true;
+    }
+    // Looked up again: translating a key may have closed a window.
+    CPaintManagerUI* manager = ManagerFor(msg.hwnd);
+    if (manager == nullptr) return false;
+    LRESULT result = 0;
+    return manager->PreMessageHandler(msg.message, msg.wParam, msg.lParam, result);
+}
+
+void CPaintManagerUI::MessageLoop() {
+    MSG msg = {};
+    // GetMessage answers -1 on a bad call: that ends the loop like WM_QUIT.
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (!CPaintManagerUI::TranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Tooltip
+//-----------------------------------------------------------------------------
+// One system tooltip control per window, shown by hand (tracking) when the
+// hover time has passed over a control with a tooltip text, and hidden when
+// the pointer leaves the window or that control.
+
+namespace {
+
+const DWORD kFirstHoverTime = 400;  // milliseconds
+const LPARAM kMaxTipWidth = 300;    // pixels; also what makes "<n>" break lines
+const UINT_PTR kToolId = 1;
+
+// The version-5 structure size is understood by both common-controls
+// generations; the full size is refused where no manifest asks for version 6.
+TOOLINFOW MakeToolInfo(HWND hWnd, const wchar_t* text) {
+    TOOLINFOW info = {};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    info.hwnd = hWnd;
+    info.uId = kToolId;
+    info.lpszText = const_cast<wchar_t*>(text);
+    return info;
+}
+
+HWND CreateToolTipWindow(HWND owner) {
+    INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_TAB_CLASSES};
+    ::InitCommonControlsEx(&classes);
+    HWND tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                                     ::GetModuleHandleW(nullptr), nullptr);
+    if (tooltip == nullptr) return nullptr;
+    TOOLINFOW info = MakeToolInfo(owner, L"");
+    ::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    ::SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
+    return tooltip;
+}
+
+}  // namespace
+
+DWORD CPaintManagerUI::GetHoverTime() const {
+    if (!m_bFirstTooltipShown || m_hwndTooltip == nullptr) return kFirstHoverTime;
+    const LRESULT delay = ::SendMessageW(m_hwndTooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0);
+    return delay > 0 ? static_cast<DWORD>(delay) : kFirstHoverTime;
+}
+
+void CPaintManagerUI::ShowToolTip(CControlUI* pControl, POINT pt) {
+    if (m_hwndTooltip == nullptr) m_hwndTooltip = CreateToolTipWindow(m_hWndPaint);
+    if (m_hwndTooltip == nullptr) return;
+    m_sToolTipText = pControl->GetToolTip().Str();
+    TOOLINFOW info = MakeToolInfo(m_hWndPaint, m_sToolTipText.c_str());
+    ::SendMessageW(m_hwndTooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+
+    // Below the pointer, where the pointer does not cover it.
+    POINT screen = pt;
+    ::ClientToScreen(m_hWndPaint, &screen);
+    screen.y += ::GetSystemMetrics(SM_CYCURSOR) / 2;
+    ::SendMessageW(m_hwndTooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x, screen.y));
+    ::SendMessageW(m_hwndTooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+    m_pTooltipControl = pControl;
+    m_bFirstTooltipShown = true;
+}
+
+void CPaintManagerUI::HideToolTip() {
+    if (m_pTooltipControl == nullptr) return;
+    m_pTooltipControl = nullptr;
+    if (m_hwndTooltip == nullptr) return;
+    TOOLINFOW info = MakeToolInfo(m_hWndPaint, m_sToolTipText.c_str());
+    ::SendMessageW(m_hwndTooltip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&info));
+}
+
+void CPaintManagerUI::DestroyToolTip() {
+    m_pTooltipControl = nullptr;
+    if (m_hwndTooltip != nullptr && ::IsWindow(m_hwndTooltip)) ::DestroyWindow(m_hwndTooltip);
+    m_hwndTooltip = nullptr;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Painting
+//-----------------------------------------------------------------------------
+// Layout at paint time and the two ways a window paints: double-buffered
+// through an off-screen bitmap, or, with bktrans, as a layered window whose
+// per-pixel alpha comes from the pictures.
+
+namespace {
+
+CControlUI* CollectUpdateNeededProc(CControlUI* pControl, void* pData) {
+    if (pControl->IsUpdateNeeded()) static_cast<std::vector<CControlUI*>*>(pData)->push_back(pControl);
+    return nullptr;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+void CPaintManagerUI::LayoutIfNeeded() {
+    if (!m_bUpdateNeeded || m_pRoot == nullptr || m_hWndPaint == nullptr) return;
+    RECT rcClient = {0, 0, 0, 0};
+    ::GetClientRect(m_hWndPaint, &rcClient);
+    // A window without area keeps its pending layout for when it gets one.
+    if (::IsRectEmpty(&rcClient)) return;
+    m_bUpdateNeeded = false;
+
+    if (m_pRoot->IsUpdateNeeded() || !SameRect(m_pRoot->GetPos(), rcClient)) {
+        m_pRoot->SetPos(rcClient);
+    } else {
+        // Only what changed: each marked container lays its children out
+        // again inside the rectangle it already has.
+        std::vector<CControlUI*> marked;
+        m_pRoot->FindControl(CollectUpdateNeededProc, &marked, UIFIND_VISIBLE | UIFIND_ME_FIRST);
+        for (CControlUI* control : marked) control->SetPos(control->GetPos());
+    }
+
+    if (m_bFirstLayout) {
+        m_bFirstLayout = false;
+        SendNotify(m_pRoot, L"windowinit");
+    }
+}
+
+void CPaintManagerUI::RenderTo(HDC hDC, const RECT& rcPaint) {
+    LayoutIfNeeded();
+    if (m_pRoot != nullptr) m_pRoot->DoPaint(hDC, rcPaint);
+}
+
+void CPaintManagerUI::Invalidate(const RECT& rcItem) {
+    if (m_hWndPaint != nullptr) ::InvalidateRect(m_hWndPaint, &rcItem, FALSE);
+}
+
+bool CPaintManagerUI::OnPaint() {
+    if (m_pRoot == nullptr) {
+        ScopedPaint validate(m_hWndPaint);
+        return true;
+    }
+    if (m_bLayered) {
+        const LONG_PTR exStyle = ::GetWindowLongPtrW(m_hWndPaint, GWL_EXSTYLE);
+        if ((exStyle & WS_EX_LAYERED) == 0) ::SetWindowLongPtrW(m_hWndPaint, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    }
+    // Layout before BeginPaint: what it invalidates joins this paint.
+    LayoutIfNeeded();
+    if (m_bFocusNeeded) SetNextTabControl();
+
+    ScopedPaint paint(m_hWndPaint);
+    if (m_bLayered) {
+        PaintLayered();
+    } else {
+        PaintDoubleBuffered(paint.Get(), paint.PaintRect());
+    }
+    return true;
+}
+
+void CPaintManagerUI::PaintLayered() {
+    RECT rcClient = {0, 0, 0, 0};
+    ::GetClientRect(m_hWndPaint, &rcClient);
+    const int width = rcClient.right - rcClient.left;
+    const int height = rcClient.bottom - rcClient.top;
+    if (width <= 0 || height <= 0) return;
+
+    ScopedMemoryDC memory(nullptr);
+    BYTE* bits = nullptr;
+    ScopedBitmap surface(CRenderEngine::CreateARGB32Bitmap(memory.Get(), width, height, &bits));
+    if (!surface.IsValid() || bits == nullptr) return;
+    // A fresh, fully transparent surface each time: nothing of an earlier
+    // paint may show through translucent pixels.
+    std::memset(bits, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    ScopedSelectObject select(memory.Get(), surface.Get());
+    RenderTo(memory.Get(), rcClient);
+
+    RECT rcWindow = {0, 0, 0, 0};
+    ::GetWindowRect(m_hWndPaint, &rcWindow);
+    POINT ptDestination = {rcWindow.left, rcWindow.top};
+    POINT ptSource = {0, 0};
+    SIZE size = {width, height};
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::UpdateLayeredWindow(m_hWndPaint, nullptr, &ptDestination, &size, memory.Get(), &ptSource, 0, &blend,
+                          ULW_ALPHA);
+}
+
+void CPaintManagerUI::PaintDoubleBuffered(HDC hDC, const RECT& rcPaint) {
+    RECT rcClient = {0, 0, 0, 0};
+    ::GetClientRect(m_hWndPaint, &rcClient);
+    const int width = rcClient.right - rcClient.left;
+    const int height = rcClient.bottom - rcClient.top;
+    if (width <= 0 || height <= 0 || ::IsRectEmpty(&rcPaint)) return;
+
+    ScopedMemoryDC memory(hDC);
+    BYTE* bits = nullptr;
+    ScopedBitmap buffer(CRenderEngine::CreateARGB32Bitmap(hDC, width, height, &bits));
+    if (!buffer.IsValid()) {
+        RenderTo(hDC, rcPaint);  // better flicker than nothing
+        return;
+    }
+    ScopedSelectObject select(memory.Get(), buffer.Get());
+    RenderTo(memory.Get(), rcPaint);
+    ::BitBlt(hDC, rcPaint.left, rcPaint.top, rcPaint.right - rcPaint.left, rcPaint.bottom - rcPaint.top,
+             memory.Get(), rcPaint.left, rcPaint.top, SRCCOPY);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Images and fonts
+//-----------------------------------------------------------------------------
+
+namespace {
+
+const int kMaxFaceLength = LF_FACESIZE - 1;
+
+}  // namespace
+
+HFONT CPaintManagerUI::AddFont(const wchar_t* pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                               bool bDefault) {
+    // The face and the few settings a Font element gives; everything else
+    // is the system's default GUI font.
+    LOGFONTW lf = {};
+    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+    std::wcsncpy(lf.lfFaceName, pStrFontName != nullptr ? pStrFontName : L"", kMaxFaceLength);
+    lf.lfFaceName[kMaxFaceLength] = L'\0';
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfHeight = SaturateToInt(-static_cast<long long>(nSize));  // a character height of nSize pixels
+    if (bBold) lf.lfWeight += FW_BOLD;
+    if (bUnderline) lf.lfUnderline = TRUE;
+    if (bItalic) lf.lfItalic = TRUE;
+    HFONT font = ::CreateFontIndirectW(&lf);
+    if (font == nullptr) return nullptr;
+    std::unique_ptr<FontEntry> entry(new FontEntry);
+    entry->font.Reset(font);
+    m_aFonts.push_back(std::move(entry));
+    if (bDefault) m_hDefaultFont = font;
+    return font;
+}
+
+HFONT CPaintManagerUI::GetFont(int index) const {
+    if (index < 0 || index >= GetFontCount()) return GetDefaultFont();
+    return m_aFonts[static_cast<std::size_t>(index)]->font.Get();
+}
+
+HFONT CPaintManagerUI::GetDefaultFont() const {
+    return m_hDefaultFont != nullptr ? m_hDefaultFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int CPaintManagerUI::GetFontTextHeight(int index) const {
+    ScopedWindowDC screen(nullptr);
+    if (screen.Get() == nullptr) return 0;
+    ScopedSelectObject select(screen.Get(), GetFont(index));
+    TEXTMETRICW metrics = {};
+    if (!::GetTextMetricsW(screen.Get(), &metrics)) return 0;
+    return metrics.tmHeight;
+}
+
+const TImageInfo* CPaintManagerUI::GetImage(const wchar_t* bitmap) const {
+    if (bitmap == nullptr) return nullptr;
+    auto it = m_mImages.find(bitmap);
+    return it != m_mImages.end() ? it->second->info : nullptr;
+}
+
+const TImageInfo* CPaintManagerUI::GetImageEx(const wchar_t* bitmap, const wchar_t* type, DWORD mask) {
+    if (bitmap == nullptr || *bitmap == L'\0') return nullptr;
+    std::unique_ptr<ImageEntry>& slot = m_mImages[bitmap];
+    if (!slot) slot.reset(new ImageEntry(nullptr));
+    ImageEntry& entry = *slot;
+    // The first use decides the mask: later uses get the cached picture. A
+    // picture that failed stays failed for this window, so that a missing
+    // or broken one costs its load once, not at every paint.
+    if (entry.info != nullptr || entry.loads > 0) return entry.info;
+    ++entry.loads;
+    entry.info = CRenderEngine::LoadImage(bitmap, type, mask);
+    if (entry.info != nullptr && m_bLayered) entry.info->bAlpha = true;
+    return entry.info;
+}
+
+const TImageInfo* CPaintManagerUI::AddImage(const wchar_t* bitmap, HBITMAP hBitmap, int iWidth, int iHeight,
+                                            bool bAlpha) {
+    // On failure the bitmap stays the caller's. A name whose loading failed
+    // may still be given a picture.
+    if (bitmap == nullptr || *bitmap == L'\0' || hBitmap == nullptr || GetImage(bitmap) != nullptr) return nullptr;
+    TImageInfo* info = new TImageInfo;
+    info->hBitmap = hBitmap;
+    info->nX = iWidth;
+    info->nY = iHeight;
+    info->bAlpha = bAlpha;
+    std::unique_ptr<ImageEntry>& slot = m_mImages[bitmap];
+    if (!slot) slot.reset(new ImageEntry(nullptr));
+    slot->info = info;
+    return info;
+}
+
+std::map<std::wstring, int> CPaintManagerUI::GetImageLoadCounts() const {
+    std::map<std::wstring, int> counts;
+    for (const auto& image : m_mImages) {
+        if (image.second->loads > 0) counts[image.first] = image.second->loads;
+    }
+    return counts;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Process-wide skin state
+//-----------------------------------------------------------------------------
+// The modules every window loads from, and the skin package among the
+// executable's resources: copied into memory once by the first window,
+// opened once, and searched by entry name.
+
+namespace {
+
+// The package copy lives until the process ends: windows delete only
+// themselves, and later windows find the copy made and the archive open.
+struct SkinState {
+    HINSTANCE instance = nullptr;
+    HINSTANCE resourceModule = nullptr;
+    std::vector<unsigned char> packageCopy;
+    bool packageCopyMade = false;
+    ZipArchive package;
+};
+
+SkinState& Skin() {
+    static SkinState state;
+    return state;
+}
+
+// The archive's name for an entry, in the system's ANSI code page. A wide
+// name that is too long is refused before the conversion, which may turn
+// one wide character into two bytes.
+bool ToEntryName(const wchar_t* name, std::string& narrow) {
+    if (name == nullptr || ZipArchive::NameTooLong(std::wcslen(name))) return false;
+    const int length = ::WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return false;
+    std::string converted(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, name, -1, &converted[0], length, nullptr, nullptr);
+    converted.resize(static_cast<std::size_t>(length - 1));
+    narrow.swap(converted);
+    return true;
+}
+
+bool ReadWholeFile(const wchar_t* path, std::vector<unsigned char>& bytes) {
+    ScopedHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) return false;
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 ||
+        size.QuadPart > static_cast<LONGLONG>(ZipArchive::kMaxEntrySize)) {
+        return false;
+    }
+    std::vector<unsigned char> content(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!::ReadFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &read, nullptr) ||
+        read != content.size()) {
+        return false;
+    }
+    bytes.swap(content);
+    return true;
+}
+
+}  // namespace
+
+void CPaintManagerUI::SetInstance(HINSTANCE instance) { Skin().instance = instance; }
+
+HINSTANCE CPaintManagerUI::GetInstance() { return Skin().instance; }
+
+void CPaintManagerUI::SetResourceDll(HINSTANCE instance) { Skin().resourceModule = instance; }
+
+HINSTANCE CPaintManagerUI::GetResourceDll() {
+    return Skin().resourceModule != nullptr ? Skin().resourceModule : Skin().instance;
+}
+
+void CPaintManagerUI::SetResourceZip(const void* pVoid, unsigned int len) {
+    ZipArchive& package = Skin().package;
+    if (package.IsOpen()) return;
+    package.Open(static_cast<const unsigned char*>(pVoid), len);
+}
+
+bool CPaintManagerUI::IsResourceZipOpen() { return Skin().package.IsOpen(); }
+
+bool EnsureSkinPackage(HMODULE module, UINT resourceId) {
+    SkinState& skin = Skin();
+    if (!skin.packageCopyMade) {
+        const HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), L"ZIPRES");
+        if (resource == nullptr) return false;
+        const HGLOBAL loaded = ::LoadResource(module, resource);
+        if (loaded == nullptr) return false;
+        const DWORD size = ::SizeofResource(module, resource);
+        const void* data = ::LockResource(loaded);
+        if (size == 0 || data == nullptr) return false;
+        const unsigned char* first = static_cast<const unsigned char*>(data);
+        skin.packageCopy.assign(first, first + size);
+        skin.packageCopyMade = true;
+    }
+    CPaintManagerUI::SetResourceZip(skin.packageCopy.data(), static_cast<unsigned int>(skin.packageCopy.size()));
+    return true;
+}
+
+bool FindSkinPackageEntry(const wchar_t* name, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    const ZipArchive& package = Skin().package;
+    std::string entryName;
+    if (!package.IsOpen() || !ToEntryName(name, entryName)) return false;
+    return package.FindEntry(entryName, bytes);
+}
+
+bool LoadLayoutDocument(const wchar_t* name, CMarkup& document) {
+    const ZipArchive& package = Skin().package;
+    std::string entryName;
+    if (!package.IsOpen() || !ToEntryName(name, entryName)) return false;
+    return ReadLayoutDocument(package, entryName, document);
+}
+
+bool LoadPictureBytes(const wchar_t* fileText, std::vector<unsigned char>& bytes) {
+    if (FindSkinPackageEntry(fileText, bytes)) return true;
+    return fileText != nullptr && ReadWholeFile(fileText, bytes);
+}
+
+std::vector<std::pair<std::string, unsigned>> SkinPackageExtractionCounts() {
+    const ZipArchive& package = Skin().package;
+    const std::vector<std::string> names = package.EntryNames();
+    const std::vector<std::uint32_t> counts = package.ExtractionCounts();
+    std::vector<std::pair<std::string, unsigned>> result;
+    for (std::size_t i = 0; i < names.size(); ++i) result.emplace_back(names[i], counts[i]);
+    return result;
 }

@@ -1,17 +1,25 @@
-// The per-window paint and control manager, and the process-wide skin
-// settings that all windows share.
+// The paint manager: one per window, it holds the window's settings, its
+// control tree and the names in it, keyboard focus and the controls' input,
+// the tooltip, painting, and the window's font and picture tables. Its
+// static side belongs to the process: the message loop with the managers it
+// looks through, and the skin state that every window shares (the modules
+// and the skin package).
 #pragma once
 
 #include <windows.h>
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/DuiString.h"
+#include "ui/ScopedWin.h"
 #include "ui/UIDefines.h"
 
 class CControlUI;
+class CMarkup;
 
 class CPaintManagerUI {
 public:
@@ -21,37 +29,14 @@ public:
     CPaintManagerUI(const CPaintManagerUI&) = delete;
     CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
 
-    // ---- Process-wide skin settings (PaintManagerResources.cpp) ----
-    // The module that icons and menus come from, and the one that holds the
-    // skin package and the configuration document.
-    static void SetInstance(HINSTANCE instance);
-    static HINSTANCE GetInstance();
-    static void SetResourceDll(HINSTANCE instance);
-    // The instance module when no resource module was set.
-    static HINSTANCE GetResourceDll();
-    // The executable's folder, with a trailing backslash.
-    static CDuiString GetInstancePath();
-    static void SetResourcePath(const wchar_t* pStrPath);
-    static const CDuiString& GetResourcePath();
-    // Opens the skin package in memory on the caller's bytes (which must
-    // outlive the process's windows); does nothing once one is open.
-    static void SetResourceZip(const void* pVoid, unsigned int len);
-    static bool IsResourceZipOpen();
-
-    // ---- Message loop (MessageLoop.cpp) ----
-    // Gets and dispatches the thread's messages, giving the toolkit's
-    // windows (and hosted browsers' keyboard handling) the first look;
-    // returns at WM_QUIT.
-    static void MessageLoop();
-    // The first look: true when some window consumed the message.
-    static bool TranslateMessage(const MSG* pMsg);
-    // The live managers the message loop looks through. Init registers a
-    // manager and the destructor unregisters it; both are idempotent.
-    static void RegisterManager(CPaintManagerUI* pManager);
-    static void UnregisterManager(CPaintManagerUI* pManager);
-
-    // ---- One window ----
+    // ---- Window settings ----
+    // Attaches the manager to its window. From here until the manager ends
+    // or its window does (DetachFromMessageLoop), the message loop gives the
+    // window and its child windows the first look at their messages.
     void Init(HWND hWnd);
+    // The window's end (WM_NCDESTROY): the message loop no longer finds this
+    // manager. The manager's end does the same; both are idempotent.
+    void DetachFromMessageLoop();
     HWND GetPaintWindow() const { return m_hWndPaint; }
     POINT GetMousePos() const { return m_ptLastMousePos; }
     SIZE GetClientSize() const;
@@ -72,6 +57,54 @@ public:
     bool IsBackgroundTransparent() const { return m_bLayered; }
     void SetBackgroundTransparent(bool bTrans) { m_bLayered = bTrans; }
 
+    // ---- Controls and finding ----
+    bool AttachDialog(CControlUI* pControl);  // registers every named control
+    bool InitControls(CControlUI* pControl, CControlUI* pParent = nullptr);
+    void ReapObjects(CControlUI* pControl);   // a control going away
+    CControlUI* GetRoot() const { return m_pRoot; }
+    CControlUI* FindControl(const wchar_t* pstrName) const;
+    CControlUI* FindControl(POINT pt) const;  // the topmost visible, enabled control there
+
+    // Notifications to the window's listeners.
+    bool AddNotifier(INotifyUI* pControl);
+    bool RemoveNotifier(INotifyUI* pControl);
+    void SendNotify(TNotifyUI& Msg);
+    void SendNotify(CControlUI* pControl, const wchar_t* pstrMessage, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // ---- Focus and input ----
+    CControlUI* GetFocus() const { return m_pFocus; }
+    void SetFocus(CControlUI* pControl);
+    bool SetNextTabControl(bool bForward = true);
+
+    bool AddPreMessageFilter(IMessageFilterUI* pFilter);
+    bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
+    bool AddMessageFilter(IMessageFilterUI* pFilter);
+    bool RemoveMessageFilter(IMessageFilterUI* pFilter);
+    bool AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
+    bool RemoveTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
+    bool TranslateAccelerator(MSG* pMsg);
+
+    // A message for this window or one of its child windows, before dispatch.
+    bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    // Painting, layout, mouse and keyboard for the controls.
+    bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+
+    // ---- The message loop ----
+    // Gets and dispatches the thread's messages, giving the toolkit's
+    // windows (and hosted browsers' keyboard handling) the first look;
+    // returns at WM_QUIT.
+    static void MessageLoop();
+    // The first look: true when some window consumed the message.
+    static bool TranslateMessage(const MSG* pMsg);
+
+    // ---- Painting ----
+    void NeedUpdate() { m_bUpdateNeeded = true; }
+    void Invalidate(const RECT& rcItem);
+    // Paints the whole tree into a 32-bit top-down DIB of the client size
+    // (used by layered painting and by tests that look at pixels).
+    void RenderTo(HDC hDC, const RECT& rcPaint);
+
+    // ---- Images and fonts ----
     // Fonts: the window's default font is DEFAULT_GUI_FONT; Font elements
     // add entries, index 0 first.
     HFONT AddFont(const wchar_t* pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
@@ -96,54 +129,26 @@ public:
     // not, with how often it did: once, for a window's whole life.
     std::map<std::wstring, int> GetImageLoadCounts() const;
 
-    // Controls.
-    bool AttachDialog(CControlUI* pControl);  // registers every named control
-    bool InitControls(CControlUI* pControl, CControlUI* pParent = nullptr);
-    void ReapObjects(CControlUI* pControl);   // a control going away
-    CControlUI* GetRoot() const { return m_pRoot; }
-    CControlUI* FindControl(const wchar_t* pstrName) const;
-    CControlUI* FindControl(POINT pt) const;  // the topmost visible, enabled control there
-    CControlUI* GetFocus() const { return m_pFocus; }
-    void SetFocus(CControlUI* pControl);
-    bool SetNextTabControl(bool bForward = true);
-    void NeedUpdate() { m_bUpdateNeeded = true; }
-    void Invalidate(const RECT& rcItem);
-
-    // Notifications to the window's listeners.
-    bool AddNotifier(INotifyUI* pControl);
-    bool RemoveNotifier(INotifyUI* pControl);
-    void SendNotify(TNotifyUI& Msg);
-    void SendNotify(CControlUI* pControl, const wchar_t* pstrMessage, WPARAM wParam = 0, LPARAM lParam = 0);
-
-    bool AddPreMessageFilter(IMessageFilterUI* pFilter);
-    bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
-    bool AddMessageFilter(IMessageFilterUI* pFilter);
-    bool RemoveMessageFilter(IMessageFilterUI* pFilter);
-    bool AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
-    bool RemoveTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
-    bool TranslateAccelerator(MSG* pMsg);
-
-    // A message for this window or one of its child windows, before dispatch.
-    bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
-    // Painting, layout, mouse and keyboard for the controls.
-    bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
-
-    // Paints the whole tree into a 32-bit top-down DIB of the client size
-    // (used by layered painting and by tests that look at pixels).
-    void RenderTo(HDC hDC, const RECT& rcPaint);
+    // ---- Process-wide skin state ----
+    // The module that icons and menus come from, and the one that holds the
+    // skin package and the configuration document.
+    static void SetInstance(HINSTANCE instance);
+    static HINSTANCE GetInstance();
+    static void SetResourceDll(HINSTANCE instance);
+    // The instance module when no resource module was set.
+    static HINSTANCE GetResourceDll();
+    // Opens the skin package in memory on the caller's bytes (which must
+    // outlive the process's windows); does nothing once one is open.
+    static void SetResourceZip(const void* pVoid, unsigned int len);
+    static bool IsResourceZipOpen();
 
 private:
     struct FontEntry;
     struct ImageEntry;
 
+    // Input.
     static bool RunFilters(std::vector<IMessageFilterUI*> filters, UINT uMsg, WPARAM wParam, LPARAM lParam,
                            LRESULT& lRes);
-    void LayoutIfNeeded();
-    void PaintLayered();
-    void PaintDoubleBuffered(HDC hDC, const RECT& rcPaint);
-    bool OnPaint();
-
-    // Input (PaintManagerInput.cpp).
     void OnMouseMove(POINT pt, WPARAM wParam);
     void OnMouseHover(POINT pt);
     void OnMouseLeave();
@@ -154,11 +159,17 @@ private:
     void TrackMouse();
     void SendEvent(CControlUI* pControl, int type, POINT pt, WPARAM wParam);
 
-    // Tooltips (PaintManagerTooltip.cpp).
+    // Tooltip.
     DWORD GetHoverTime() const;
     void ShowToolTip(CControlUI* pControl, POINT pt);
     void HideToolTip();
     void DestroyToolTip();
+
+    // Painting.
+    void LayoutIfNeeded();
+    void PaintLayered();
+    void PaintDoubleBuffered(HDC hDC, const RECT& rcPaint);
+    bool OnPaint();
 
     HWND m_hWndPaint = nullptr;
     CControlUI* m_pRoot = nullptr;
@@ -182,7 +193,7 @@ private:
     bool m_bFirstTooltipShown = false;
     std::vector<std::unique_ptr<FontEntry>> m_aFonts;
     HFONT m_hDefaultFont = nullptr;        // the system font below, or a Font marked default
-    HFONT m_hSystemDefaultFont = nullptr;  // owned: DEFAULT_GUI_FONT with DEFAULT_CHARSET
+    ScopedFont m_systemDefaultFont;  // DEFAULT_GUI_FONT with DEFAULT_CHARSET
     std::wstring m_sToolTipText;           // the tooltip control copies it, but keep it for updates
     std::map<std::wstring, std::unique_ptr<ImageEntry>> m_mImages;
     std::map<std::wstring, CControlUI*> m_mNameHash;
@@ -191,3 +202,28 @@ private:
     std::vector<IMessageFilterUI*> m_aMessageFilters;
     std::vector<ITranslateAccelerator*> m_aTranslateAccelerators;
 };
+
+// ---- The skin package (process-wide skin state) ----
+
+// Makes the process's copy of the "ZIPRES" resource (once) and opens the
+// package on it. False when the resource is missing, cannot be loaded or is
+// empty; nothing is opened then.
+bool EnsureSkinPackage(HMODULE module, UINT resourceId);
+
+// The decompressed bytes of an entry of the open package. Names of 256 or
+// more characters are never found; the name is converted to the ANSI code
+// page with backslashes turned into slashes and compared without regard to
+// ASCII case. A damaged entry counts as not found.
+bool FindSkinPackageEntry(const wchar_t* name, std::vector<unsigned char>& bytes);
+
+// Reads a layout document: found, 1 to 4 MiB, and well formed.
+bool LoadLayoutDocument(const wchar_t* name, CMarkup& document);
+
+// A picture's bytes: from the package, else the file text as a path
+// (relative to the current directory).
+bool LoadPictureBytes(const wchar_t* fileText, std::vector<unsigned char>& bytes);
+
+// Each entry of the open package, by stored name in directory order, with
+// how often this process has decompressed it: at most once, as each entry
+// belongs to one window and each window is made once.
+std::vector<std::pair<std::string, unsigned>> SkinPackageExtractionCounts();

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "ui/AttributeValues.h"
-#include "ui/GdiHandles.h"
+#include "ui/ScopedWin.h"
 #include "ui/LayoutArithmetic.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/PictureConvert.h"
-#include "ui/SkinPackage.h"
 
 namespace {
 
@@ -109,14 +108,11 @@ void IconPixelsToPremultiplied(std::vector<DWORD>& color, const std::vector<DWOR
 
 TImageInfo* MakeImageInfo(const void* pixels, int cx, int cy, bool bAlpha, DWORD mask) {
     BYTE* bits = nullptr;
-    HBITMAP bitmap = CRenderEngine::CreateARGB32Bitmap(nullptr, cx, cy, &bits);
-    if (bitmap == nullptr || bits == nullptr) {
-        if (bitmap != nullptr) ::DeleteObject(bitmap);
-        return nullptr;
-    }
+    ScopedBitmap bitmap(CRenderEngine::CreateARGB32Bitmap(nullptr, cx, cy, &bits));
+    if (!bitmap.IsValid() || bits == nullptr) return nullptr;
     std::memcpy(bits, pixels, static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy) * 4);
     TImageInfo* info = new TImageInfo;
-    info->hBitmap = bitmap;
+    info->hBitmap = bitmap.Release();
     info->pBits = bits;
     info->nX = cx;
     info->nY = cy;

@@ -5,7 +5,6 @@
 
 #include "ui/ControlUI.h"
 #include "ui/DialogBuilder.h"
-#include "ui/SkinPackage.h"
 
 namespace {
 
@@ -18,13 +17,10 @@ void FailForMissingLayout() {
 
 }  // namespace
 
-WindowImplBase::~WindowImplBase() { CPaintManagerUI::UnregisterManager(&m_PaintManager); }
-
 void WindowImplBase::OnFinalMessage(HWND hWnd) {
     (void)hWnd;
     m_PaintManager.RemovePreMessageFilter(this);
     m_PaintManager.RemoveNotifier(this);
-    CPaintManagerUI::UnregisterManager(&m_PaintManager);
 }
 
 void WindowImplBase::Notify(TNotifyUI& msg) { NotifyPump(msg); }
@@ -86,11 +82,7 @@ LRESULT WindowImplBase::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& 
                    client.bottom - client.top, SWP_FRAMECHANGED);
 
     m_PaintManager.Init(m_hWnd);
-    CPaintManagerUI::RegisterManager(&m_PaintManager);
     m_PaintManager.AddPreMessageFilter(this);
-
-    const CDuiString resourcePath = CPaintManagerUI::GetInstancePath() + GetSkinFolder();
-    CPaintManagerUI::SetResourcePath(resourcePath);
 
     // Without the package the window lives on empty: no controls and no
     // InitWindow, and nothing is reported.
@@ -146,7 +138,7 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (handled) return result;
 
     // The window is going: the message loop must no longer find its manager.
-    if (uMsg == WM_NCDESTROY) CPaintManagerUI::UnregisterManager(&m_PaintManager);
+    if (uMsg == WM_NCDESTROY) m_PaintManager.DetachFromMessageLoop();
 
     handled = TRUE;
     result = HandleCustomMessage(uMsg, wParam, lParam, handled);

@@ -32,7 +32,7 @@ class WindowImplBase : public CWindowWnd,
                        public IDialogBuilderCallback {
 public:
     WindowImplBase() = default;
-    ~WindowImplBase() override;
+    ~WindowImplBase() override = default;
 
     // Nothing by default; windows set themselves up here, inside creation.
     virtual void InitWindow() {}
@@ -45,7 +45,6 @@ public:
     CPaintManagerUI& GetPaintManager() { return m_PaintManager; }
 
 protected:
-    virtual CDuiString GetSkinFolder() { return GetLayoutFolder(); }
     virtual CDuiString GetLayoutFolder() = 0;
     virtual CDuiString GetLayoutFile() = 0;
     const wchar_t* GetWindowClassName() const override = 0;

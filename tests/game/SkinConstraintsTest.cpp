@@ -11,9 +11,9 @@
 
 #include "GameWindowFixture.h"
 #include "login/MicroClientLogin.h"
-#include "ui/GdiHandles.h"
+#include "ui/ScopedWin.h"
+#include "ui/PaintManagerUI.h"
 #include "ui/RenderEngine.h"
-#include "ui/SkinPackage.h"
 
 namespace game_test {
 namespace {

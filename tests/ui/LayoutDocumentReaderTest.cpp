@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "ui/Markup.h"
@@ -54,6 +55,81 @@ TEST(LayoutDocumentReader, MissingEmptyAndMalformedDocumentsFail) {
     ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
     EXPECT_FALSE(ReadLayoutDocument(archive, "layout.xml", markup));
     EXPECT_TRUE(ReadLayoutDocument(archive, "OTHER.XML", markup));
+}
+
+struct SizeCase {
+    std::size_t size;
+    bool acceptable;
+};
+
+class LayoutDocumentSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(LayoutDocumentSizeTest, AcceptsOneByteUpToFourMebibytes) {
+    EXPECT_EQ(GetParam().acceptable, IsAcceptableLayoutSize(GetParam().size)) << GetParam().size;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutDocumentSizeTest,
+                         ::testing::Values(SizeCase{0, false}, SizeCase{1, true}, SizeCase{971, true},
+                                           SizeCase{4194303, true}, SizeCase{4194304, true},
+                                           SizeCase{4194305, false}, SizeCase{static_cast<std::size_t>(-1), false}));
+
+// `levels` elements, each inside the one before.
+std::string Chain(int levels) {
+    std::string open;
+    std::string close;
+    for (int i = 0; i < levels; ++i) {
+        open += "<C>";
+        close += "</C>";
+    }
+    return open + close;
+}
+
+std::string Siblings(int count) {
+    std::string siblings;
+    for (int i = 0; i < count; ++i) siblings += "<S/>";
+    return siblings;
+}
+
+std::string InWindow(const std::string& children) { return "<Window>" + children + "</Window>"; }
+
+struct DepthCase {
+    const char* label;
+    std::string document;
+    bool acceptable;
+};
+
+std::ostream& operator<<(std::ostream& out, const DepthCase& c) { return out << c.label; }
+
+class LayoutDocumentDepthTest : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(LayoutDocumentDepthTest, AcceptsUpToTheLimitCountingTheRoot) {
+    CMarkup document;
+    ASSERT_TRUE(document.LoadFromMem(reinterpret_cast<const unsigned char*>(GetParam().document.data()),
+                                     GetParam().document.size()));
+    EXPECT_EQ(GetParam().acceptable, IsAcceptableLayoutDepth(document));
+}
+
+const int kLimit = kMaxLayoutDocumentDepth;
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, LayoutDocumentDepthTest,
+    ::testing::Values(
+        DepthCase{"RootAlone", "<Window/>", true},
+        DepthCase{"AtTheLimit", InWindow(Chain(kLimit - 1)), true},
+        DepthCase{"OneLevelPast", InWindow(Chain(kLimit)), false},
+        // The document that used to overflow the stack while being built.
+        DepthCase{"TwentyEightThousandLevels", InWindow(Chain(28000)), false},
+        DepthCase{"TwoBranchesAtTheLimit", InWindow(Chain(kLimit - 1) + Chain(kLimit - 1)), true},
+        DepthCase{"DeepBranchAfterShallowOnes",
+                  InWindow("<A/><B><C/><D/></B>" + Chain(3) + "<E><F>" + Chain(kLimit - 2) + "</F></E>"), false},
+        DepthCase{"DeepBranchAfterClimbingBack",
+                  InWindow("<A>" + Chain(kLimit - 2) + "</A><B>" + Chain(kLimit - 1) + "</B>"), false},
+        DepthCase{"ManySiblingsStayShallow", InWindow(Siblings(20000) + Chain(kLimit - 1) + Siblings(20000)), true}),
+    [](const ::testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.label); });
+
+TEST(LayoutDocumentDepthTest, EmptyDocumentIsNotAcceptable) {
+    CMarkup document;
+    EXPECT_FALSE(IsAcceptableLayoutDepth(document));
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include "ui/ContainerUI.h"
 #include "ui/DialogBuilder.h"
 #include "ui/LabelUI.h"
-#include "ui/LayoutDocumentLimits.h"
+#include "ui/LayoutDocumentReader.h"
 #include "ui/NestedLayoutDocument.h"
-#include "ui/SkinPackage.h"
+#include "ui/PaintManagerUI.h"
 #include "ui/layout/LayoutTestWindow.h"
 
 namespace layout_test {

@@ -10,7 +10,7 @@
 #include "WindowTestSupport.h"
 #include "skin/resource.h"
 #include "ui/ContainerUI.h"
-#include "ui/LayoutDocumentLimits.h"
+#include "ui/LayoutDocumentReader.h"
 #include "ui/NestedLayoutDocument.h"
 #include "ui/ScopedWin.h"
 #include "ui/ZipFixtureWriter.h"
