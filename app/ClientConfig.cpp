@@ -4,7 +4,7 @@
 
 #include "app/ConfigSettings.h"
 #include "app/ConfigValue.h"
-#include "ui/Markup.h"
+#include "ui/readers/Markup.h"
 #include "ui/PaintManagerUI.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cwchar>
 
-#include "ui/Markup.h"
+#include "ui/readers/Markup.h"
 
 // The six settings, as the document spells them (names compare with case).
 constexpr const wchar_t* kConfigSettingNames[] = {

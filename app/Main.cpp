@@ -7,7 +7,7 @@
 #include "app/ClientConfig.h"
 #include "login/MicroClientLogin.h"
 #include "skin/resource.h"
-#include "ui/Markup.h"
+#include "ui/readers/Markup.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/ScopedWin.h"
 

@@ -1,29 +1,28 @@
-# The byte-level readers: pure functions over bytes and strings, with no
-# Windows header, built alike for the target and natively under sanitizers.
+# The byte-level readers (ui/readers/ and a few of app/, login/, tools/):
+# pure functions over bytes and strings, with no Windows header, built alike for the target and natively under sanitizers.
 set(BYTE_READER_SOURCES
-    ${CMAKE_SOURCE_DIR}/ui/DuiString.cpp
-    ${CMAKE_SOURCE_DIR}/ui/Markup.cpp
+    ${CMAKE_SOURCE_DIR}/ui/readers/DuiString.cpp
+    ${CMAKE_SOURCE_DIR}/ui/readers/Markup.cpp
     ${CMAKE_SOURCE_DIR}/app/ConfigValue.cpp
-    ${CMAKE_SOURCE_DIR}/ui/ZipArchive.cpp
-    ${CMAKE_SOURCE_DIR}/ui/PictureConvert.cpp
-    ${CMAKE_SOURCE_DIR}/ui/StbImageImpl.cpp
-    ${CMAKE_SOURCE_DIR}/ui/LayoutDocumentReader.cpp
+    ${CMAKE_SOURCE_DIR}/ui/readers/ZipArchive.cpp
+    ${CMAKE_SOURCE_DIR}/ui/readers/PictureConvert.cpp
+    ${CMAKE_SOURCE_DIR}/ui/readers/StbImageImpl.cpp
+    ${CMAKE_SOURCE_DIR}/ui/readers/LayoutDocumentReader.cpp
     ${CMAKE_SOURCE_DIR}/app/TrailerText.cpp
     ${CMAKE_SOURCE_DIR}/tools/PeImage.cpp
     ${CMAKE_SOURCE_DIR}/tools/ResourceSection.cpp
-    ${CMAKE_SOURCE_DIR}/ui/AttributeValues.cpp
-    ${CMAKE_SOURCE_DIR}/ui/LayoutArithmetic.cpp
+    ${CMAKE_SOURCE_DIR}/ui/readers/AttributeValues.cpp
+    ${CMAKE_SOURCE_DIR}/ui/readers/LayoutArithmetic.cpp
     ${CMAKE_SOURCE_DIR}/login/PageOrigin.cpp
 )
 add_library(byte_readers STATIC ${BYTE_READER_SOURCES})
-target_include_directories(byte_readers PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/ui)
 target_link_libraries(byte_readers PUBLIC ZLIB::ZLIB stb_image)
 if(MINGW)
     include(ClientCodeFlags)
     corvanth_client_code(byte_readers)
     # The client is built for size (the preset's -Os); every pixel of every
     # picture passes through these two, so they stay built for speed.
-    set_source_files_properties(${CMAKE_SOURCE_DIR}/ui/StbImageImpl.cpp ${CMAKE_SOURCE_DIR}/ui/PictureConvert.cpp
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/ui/readers/StbImageImpl.cpp ${CMAKE_SOURCE_DIR}/ui/readers/PictureConvert.cpp
         PROPERTIES COMPILE_OPTIONS -O2)
 endif()
 if(CORVANTH_SANITIZE)
@@ -39,5 +38,5 @@ endif()
 if(CORVANTH_SANITIZE)
     # The decoder copies zero bytes from a null pointer for a legal PNG whose
     # first image-data chunk is empty; harmless, but UBSan would stop on it.
-    set_source_files_properties(${CMAKE_SOURCE_DIR}/ui/StbImageImpl.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=nonnull-attribute)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/ui/readers/StbImageImpl.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=nonnull-attribute)
 endif()

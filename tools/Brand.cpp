@@ -26,8 +26,8 @@
 #include "tools/PeImage.h"
 #include "tools/ResourceSection.h"
 #include "tools/TrailerStamp.h"
-#include "ui/Markup.h"
-#include "ui/ZipArchive.h"
+#include "ui/readers/Markup.h"
+#include "ui/readers/ZipArchive.h"
 
 namespace {
 

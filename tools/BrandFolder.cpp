@@ -7,11 +7,11 @@
 
 #include "app/ConfigSettings.h"
 #include "tools/TrailerStamp.h"
-#include "ui/AttributeValues.h"
-#include "ui/LayoutDocumentReader.h"
-#include "ui/Markup.h"
-#include "ui/PictureConvert.h"
-#include "ui/ZipArchive.h"
+#include "ui/readers/AttributeValues.h"
+#include "ui/readers/LayoutDocumentReader.h"
+#include "ui/readers/Markup.h"
+#include "ui/readers/PictureConvert.h"
+#include "ui/readers/ZipArchive.h"
 
 #ifdef _WIN32
 #include "tools/LayoutBuildCheck.h"

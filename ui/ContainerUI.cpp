@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "ui/LayoutArithmetic.h"
+#include "ui/readers/LayoutArithmetic.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/ScopedWin.h"
 

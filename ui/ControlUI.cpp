@@ -2,8 +2,8 @@
 
 #include <cwchar>
 
-#include "ui/AttributeValues.h"
-#include "ui/LayoutArithmetic.h"
+#include "ui/readers/AttributeValues.h"
+#include "ui/readers/LayoutArithmetic.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/RenderEngine.h"
 

@@ -2,11 +2,11 @@
 
 #include <cwchar>
 
-#include "ui/AttributeValues.h"
+#include "ui/readers/AttributeValues.h"
 #include "ui/ButtonUI.h"
 #include "ui/ContainerUI.h"
 #include "ui/LabelUI.h"
-#include "ui/LayoutDocumentReader.h"
+#include "ui/readers/LayoutDocumentReader.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/WebBrowserUI.h"
 

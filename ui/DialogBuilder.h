@@ -1,7 +1,7 @@
 // Builds a window's control tree from its layout document.
 #pragma once
 
-#include "ui/Markup.h"
+#include "ui/readers/Markup.h"
 #include "ui/UIDefines.h"
 
 class CControlUI;

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "ui/AttributeValues.h"
+#include "ui/readers/AttributeValues.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/RenderEngine.h"
 

@@ -20,13 +20,13 @@
 #include <cwchar>
 #include <string>
 
-#include "ui/AttributeValues.h"
+#include "ui/readers/AttributeValues.h"
 #include "ui/ControlUI.h"
-#include "ui/LayoutDocumentReader.h"
-#include "ui/Markup.h"
+#include "ui/readers/LayoutDocumentReader.h"
+#include "ui/readers/Markup.h"
 #include "ui/RenderEngine.h"
 #include "ui/ScopedWin.h"
-#include "ui/ZipArchive.h"
+#include "ui/readers/ZipArchive.h"
 
 // The records behind a window's font and picture tables (see Images and
 // fonts), complete here because the manager's constructor and destructor

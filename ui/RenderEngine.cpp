@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/AttributeValues.h"
+#include "ui/readers/AttributeValues.h"
 #include "ui/ScopedWin.h"
-#include "ui/LayoutArithmetic.h"
+#include "ui/readers/LayoutArithmetic.h"
 #include "ui/PaintManagerUI.h"
-#include "ui/PictureConvert.h"
+#include "ui/readers/PictureConvert.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "ui/DuiString.h"
+#include "ui/readers/DuiString.h"
 #include "ui/UIDefines.h"
 
 class CPaintManagerUI;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ui/ContainerUI.h"
-#include "ui/LayoutArithmetic.h"
+#include "ui/readers/LayoutArithmetic.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and caption band stand in for it, corners may be rounded, and a
 // maximised window covers the work area and nothing more.
 #include "ui/ControlUI.h"
-#include "ui/LayoutArithmetic.h"
+#include "ui/readers/LayoutArithmetic.h"
 #include "ui/ScopedWin.h"
 #include "ui/WindowImplBase.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "skin/resource.h"
-#include "ui/Markup.h"
+#include "ui/readers/Markup.h"
 #include "ui/PaintManagerUI.h"
 
 namespace {

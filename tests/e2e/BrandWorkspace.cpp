@@ -1,12 +1,12 @@
-#include "BrandWorkspace.h"
+#include "tests/e2e/BrandWorkspace.h"
 
 #include <windows.h>
 
-#include "ClientCopies.h"
-#include "ImagePatches.h"
-#include "ui/PngFixtureWriter.h"
+#include "tests/e2e/ClientCopies.h"
+#include "tests/e2e/ImagePatches.h"
+#include "tests/ui/readers/PngFixtureWriter.h"
 #include "ui/ScopedWin.h"
-#include "ui/ZipArchive.h"
+#include "ui/readers/ZipArchive.h"
 
 namespace e2e {
 

@@ -3,7 +3,7 @@
 // buttons, the instance mutex, the login page and the keyword all come from
 // the brand folder made here, and `brand inspect` prints what was put in.
 // Before <windows.h>, which would otherwise bring the older winsock.h.
-#include "support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "BrandWorkspace.h"
-#include "ClientLocation.h"
-#include "ClientProcess.h"
-#include "OutsideView.h"
-#include "Polling.h"
-#include "ToolRun.h"
+#include "tests/e2e/BrandWorkspace.h"
+#include "tests/e2e/ClientLocation.h"
+#include "tests/e2e/ClientProcess.h"
+#include "tests/e2e/OutsideView.h"
+#include "tests/e2e/Polling.h"
+#include "tests/e2e/ToolRun.h"
 #include "ui/ScopedWin.h"
 
 namespace e2e {

@@ -1,4 +1,4 @@
-#include "BrowserStandIn.h"
+#include "tests/e2e/BrowserStandIn.h"
 
 #include <windows.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "UrlCommandRegistration.h"
+#include "tests/e2e/UrlCommandRegistration.h"
 
 namespace e2e {
 

@@ -1,10 +1,10 @@
-#include "ClientCopies.h"
+#include "tests/e2e/ClientCopies.h"
 
 #include <windows.h>
 
 #include <utility>
 
-#include "ImagePatches.h"
+#include "tests/e2e/ImagePatches.h"
 #include "ui/ScopedWin.h"
 
 namespace e2e {

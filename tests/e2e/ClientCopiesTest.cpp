@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "ClientCopies.h"
-#include "ClientLocation.h"
-#include "ImagePatches.h"
-#include "PeResources.h"
+#include "tests/e2e/ClientCopies.h"
+#include "tests/e2e/ClientLocation.h"
+#include "tests/e2e/ImagePatches.h"
+#include "tests/e2e/PeResources.h"
 #include "app/TrailerText.h"
 #include "tools/PeImage.h"
-#include "ui/ZipArchive.h"
+#include "ui/readers/ZipArchive.h"
 
 namespace e2e {
 namespace {

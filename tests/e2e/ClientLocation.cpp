@@ -1,4 +1,4 @@
-#include "ClientLocation.h"
+#include "tests/e2e/ClientLocation.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "ClientProcess.h"
+#include "tests/e2e/ClientProcess.h"
 
 #include <algorithm>
 #include <cwchar>
 
-#include "OutsideView.h"
-#include "Polling.h"
+#include "tests/e2e/OutsideView.h"
+#include "tests/e2e/Polling.h"
 
 namespace e2e {
 

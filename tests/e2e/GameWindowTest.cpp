@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "BrowserStandIn.h"
-#include "ClientCopies.h"
-#include "ClientLocation.h"
-#include "ClientProcess.h"
-#include "OutsideView.h"
-#include "Polling.h"
+#include "tests/e2e/BrowserStandIn.h"
+#include "tests/e2e/ClientCopies.h"
+#include "tests/e2e/ClientLocation.h"
+#include "tests/e2e/ClientProcess.h"
+#include "tests/e2e/OutsideView.h"
+#include "tests/e2e/Polling.h"
 #include "ui/ScopedWin.h"
 
 namespace e2e {

@@ -1,9 +1,9 @@
-#include "ImagePatches.h"
+#include "tests/e2e/ImagePatches.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "PeResources.h"
+#include "tests/e2e/PeResources.h"
 #include "tools/PeImage.h"
 
 namespace e2e {

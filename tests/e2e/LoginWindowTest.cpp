@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "ClientCopies.h"
-#include "ClientLocation.h"
-#include "ClientProcess.h"
-#include "OutsideView.h"
-#include "Polling.h"
+#include "tests/e2e/ClientCopies.h"
+#include "tests/e2e/ClientLocation.h"
+#include "tests/e2e/ClientProcess.h"
+#include "tests/e2e/OutsideView.h"
+#include "tests/e2e/Polling.h"
 
 namespace e2e {
 namespace {

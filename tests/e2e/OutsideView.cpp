@@ -1,6 +1,6 @@
-#include "OutsideView.h"
+#include "tests/e2e/OutsideView.h"
 
-#include "Polling.h"
+#include "tests/e2e/Polling.h"
 
 namespace e2e {
 

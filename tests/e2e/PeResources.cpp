@@ -1,4 +1,4 @@
-#include "PeResources.h"
+#include "tests/e2e/PeResources.h"
 
 #include <cctype>
 

@@ -1,6 +1,6 @@
-#include "ToolRun.h"
+#include "tests/e2e/ToolRun.h"
 
-#include "ClientLocation.h"
+#include "tests/e2e/ClientLocation.h"
 #include "ui/ScopedWin.h"
 
 namespace e2e {

@@ -1,4 +1,4 @@
-#include "UrlCommandRegistration.h"
+#include "tests/e2e/UrlCommandRegistration.h"
 
 #include <utility>
 #include <vector>

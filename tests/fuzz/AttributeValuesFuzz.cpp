@@ -1,7 +1,7 @@
 // Every attribute value syntax on any text.
-#include "ui/AttributeValues.h"
+#include "ui/readers/AttributeValues.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<wchar_t> text = WideText(data, size);

@@ -2,7 +2,7 @@
 // terminated text, the single reader on characters with no terminator.
 #include "app/ConfigValue.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<wchar_t> text = WideText(data, size);

@@ -1,9 +1,9 @@
 // The XML reader on any bytes, in each of its encodings, and on the same
 // bytes as a wide text of the caller's; an accepted document is walked
 // through every accessor.
-#include "ui/Markup.h"
+#include "ui/readers/Markup.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 

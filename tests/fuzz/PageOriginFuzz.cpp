@@ -2,7 +2,7 @@
 // the address, the rest the login address it is compared with.
 #include "login/PageOrigin.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // point inside the file.
 #include "tools/PeImage.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PeImageInfo info;

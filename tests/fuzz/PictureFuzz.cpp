@@ -1,7 +1,7 @@
 // Picture decoding on any bytes, with the skin's magenta mask.
-#include "ui/PictureConvert.h"
+#include "ui/readers/PictureConvert.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::uint32_t magentaMask = 0xFFFF00FF;

@@ -1,7 +1,7 @@
 // The trailer's text on any bytes: read from a field and cut into addresses.
 #include "app/TrailerText.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = TrailerTextFromField(data, size);

@@ -1,10 +1,10 @@
 // The zip reader on any bytes, as the skin package uses it: every entry it
 // lists is sized, extracted and read as a layout document.
-#include "ui/LayoutDocumentReader.h"
-#include "ui/Markup.h"
-#include "ui/ZipArchive.h"
+#include "ui/readers/LayoutDocumentReader.h"
+#include "ui/readers/Markup.h"
+#include "ui/readers/ZipArchive.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ZipArchive archive;

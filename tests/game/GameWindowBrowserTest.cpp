@@ -5,9 +5,9 @@
 
 #include <exdispid.h>
 
-#include "GameWindowFixture.h"
-#include "support/EventArguments.h"
-#include "support/FakeDocument.h"
+#include "tests/game/GameWindowFixture.h"
+#include "tests/support/EventArguments.h"
+#include "tests/support/FakeDocument.h"
 
 namespace {
 

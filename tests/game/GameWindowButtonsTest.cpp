@@ -3,7 +3,7 @@
 // click where the hit test answers caption.
 #include <gtest/gtest.h>
 
-#include "GameWindowFixture.h"
+#include "tests/game/GameWindowFixture.h"
 
 namespace {
 

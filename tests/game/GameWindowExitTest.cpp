@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "GameWindowFixture.h"
+#include "tests/game/GameWindowFixture.h"
 #include "skin/resource.h"
 
 namespace {

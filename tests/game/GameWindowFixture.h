@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "GameTestSupport.h"
+#include "tests/game/GameTestSupport.h"
 #include "app/ClientConfig.h"
 #include "game/MircroClientPlayFrame.h"
-#include "support/CallLog.h"
-#include "support/FakeBrowser.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/FakeBrowser.h"
 #include "ui/ControlUI.h"
-#include "ui/window/WindowTestSupport.h"
+#include "tests/ui/window/WindowTestSupport.h"
 
 namespace game_test {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "GameWindowFixture.h"
+#include "tests/game/GameWindowFixture.h"
 #include "skin/resource.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "GameWindowFixture.h"
+#include "tests/game/GameWindowFixture.h"
 #include "login/MicroClientLogin.h"
 #include "ui/ScopedWin.h"
 #include "ui/PaintManagerUI.h"

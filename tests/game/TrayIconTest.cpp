@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "GameTestSupport.h"
+#include "tests/game/GameTestSupport.h"
 #include "game/TrayIcon.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "WebPanelFixture.h"
+#include "tests/login/WebPanelFixture.h"
 
 #include <ole2.h>
 
@@ -6,9 +6,9 @@
 #include "game/MircroClientPlayFrame.h"
 #include "login/MicroClientLogin.h"
 #include "skin/resource.h"
-#include "ui/Markup.h"
+#include "ui/readers/Markup.h"
 #include "ui/WebBrowserUI.h"
-#include "ui/window/WindowTestSupport.h"
+#include "tests/ui/window/WindowTestSupport.h"
 
 namespace login_test {
 

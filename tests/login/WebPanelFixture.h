@@ -5,7 +5,7 @@
 #pragma once
 
 // Winsock's header must come before the system's main header.
-#include "support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 

@@ -14,11 +14,11 @@
 #include "app/ClientConfig.h"
 #include "login/MicroClientLogin.h"
 #include "login/MircroClientWebFrame.h"
-#include "support/CallLog.h"
-#include "support/EventArguments.h"
-#include "support/FakeBrowser.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/EventArguments.h"
+#include "tests/support/FakeBrowser.h"
 #include "ui/WebBrowserUI.h"
-#include "ui/window/WindowTestSupport.h"
+#include "tests/ui/window/WindowTestSupport.h"
 
 namespace {
 

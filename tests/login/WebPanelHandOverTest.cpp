@@ -2,14 +2,14 @@
 // holds the keyword never leaves the panel; it opens the game window on that
 // address (from its first "http://" on), hides the login window and the
 // panel, and maximises the game window.
-#include "WebPanelFixture.h"
+#include "tests/login/WebPanelFixture.h"
 
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/ClientConfig.h"
-#include "ui/window/WindowTestSupport.h"
+#include "tests/ui/window/WindowTestSupport.h"
 
 namespace login_test {
 namespace {

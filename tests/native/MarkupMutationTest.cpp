@@ -2,7 +2,7 @@
 // only natively with AddressSanitizer and UBSan: the assertions here check
 // that an accepted document is coherent, while the sanitizers check that no
 // input makes the reader leave its buffers.
-#include "Markup.h"
+#include "ui/readers/Markup.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // UndefinedBehaviorSanitizer the verdict is the absence of a sanitizer
 // report; the assertions are the invariants of any decoded picture, and that
 // nothing but a PNG ever decodes.
-#include "PictureConvert.h"
+#include "ui/readers/PictureConvert.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <random>
 #include <vector>
 
-#include "../ui/ForeignPictureFixtures.h"
-#include "../ui/PngFixtureWriter.h"
+#include "tests/ui/readers/ForeignPictureFixtures.h"
+#include "tests/ui/readers/PngFixtureWriter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tools/PeImage.h"
 #include "tools/ResourceSection.h"
 #include "tools/ZipWriter.h"
-#include "ui/ZipArchive.h"
+#include "ui/readers/ZipArchive.h"
 
 #include <gtest/gtest.h>
 

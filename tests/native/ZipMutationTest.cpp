@@ -5,7 +5,7 @@
 // input. Two seeds: a synthesized archive with the layouts other writers
 // produce (stored entries, data descriptors, equal names, folders), and the
 // skin package as the build packs it.
-#include "ZipArchive.h"
+#include "ui/readers/ZipArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "../ui/ZipFixtureWriter.h"
+#include "tests/ui/readers/ZipFixtureWriter.h"
 
 namespace {
 

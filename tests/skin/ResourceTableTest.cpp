@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "ui/Markup.h"
-#include "ui/ZipArchive.h"
+#include "ui/readers/Markup.h"
+#include "ui/readers/ZipArchive.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FakeBrowser.h"
+#include "tests/support/FakeBrowser.h"
 
 #include <exdisp.h>
 #include <exdispid.h>

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "CallLog.h"
-#include "FakeDocument.h"
-#include "StubWebBrowser2.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/FakeDocument.h"
+#include "tests/support/StubWebBrowser2.h"
 
 // {5C7A3E10-8F1B-4C4E-9B1D-2A6F0E4D7B31}: nothing else uses this class id.
 extern const CLSID kFakeBrowserClsid;

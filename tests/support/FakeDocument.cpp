@@ -1,4 +1,4 @@
-#include "FakeDocument.h"
+#include "tests/support/FakeDocument.h"
 
 #include "ui/WebBrowserHost.h"
 

@@ -11,10 +11,10 @@
 #include <map>
 #include <string>
 
-#include "CallLog.h"
-#include "StubHtmlDocument.h"
-#include "StubHtmlElement.h"
-#include "StubHtmlStyle.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/StubHtmlDocument.h"
+#include "tests/support/StubHtmlElement.h"
+#include "tests/support/StubHtmlStyle.h"
 
 // References counted, never owned: a fake outlives the code under test, and
 // the count tells whether that code gave back everything it took.

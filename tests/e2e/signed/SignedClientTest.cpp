@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "../BrowserStandIn.h"
-#include "../BrandWorkspace.h"
-#include "../ClientProcess.h"
-#include "../OutsideView.h"
-#include "../Polling.h"
-#include "../ToolRun.h"
+#include "tests/e2e/BrowserStandIn.h"
+#include "tests/e2e/BrandWorkspace.h"
+#include "tests/e2e/ClientProcess.h"
+#include "tests/e2e/OutsideView.h"
+#include "tests/e2e/Polling.h"
+#include "tests/e2e/ToolRun.h"
 #include "app/TrailerText.h"
 #include "tools/PeImage.h"
 

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "BrowserTestSupport.h"
-#include "support/CallLog.h"
-#include "support/FakeBrowser.h"
-#include "support/FakeDocument.h"
+#include "tests/ui/browser/BrowserTestSupport.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/FakeBrowser.h"
+#include "tests/support/FakeDocument.h"
 #include "ui/WebBrowserUI.h"
 
 class FakeBrowserTest : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "BrowserTestSupport.h"
+#include "tests/ui/browser/BrowserTestSupport.h"
 
 namespace {
 

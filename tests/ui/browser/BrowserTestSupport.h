@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "support/CallLog.h"
+#include "tests/support/CallLog.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/UIDefines.h"
 #include "ui/WebBrowserEventHandler.h"

@@ -1,7 +1,7 @@
 // The control hosting the system's own browser, in a real window, asking a
 // loopback server for its pages. Under Wine without an HTML engine every
 // page ends in NavigateError, which is what these tests wait for.
-#include "support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "BrowserTestSupport.h"
-#include "support/CallLog.h"
+#include "tests/ui/browser/BrowserTestSupport.h"
+#include "tests/support/CallLog.h"
 #include "ui/WebBrowserUI.h"
 
 namespace {

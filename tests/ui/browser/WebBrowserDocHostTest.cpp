@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "BrowserFixture.h"
+#include "tests/ui/browser/BrowserFixture.h"
 #include "ui/BrowserDocument.h"
 #include "ui/ComPtr.h"
 #include "ui/WebBrowserHost.h"

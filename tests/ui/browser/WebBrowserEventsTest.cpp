@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "BrowserFixture.h"
-#include "support/EventArguments.h"
+#include "tests/ui/browser/BrowserFixture.h"
+#include "tests/support/EventArguments.h"
 #include "ui/ComPtr.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "BrowserFixture.h"
+#include "tests/ui/browser/BrowserFixture.h"
 
 namespace {
 

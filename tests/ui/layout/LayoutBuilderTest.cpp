@@ -12,10 +12,10 @@
 #include "ui/ContainerUI.h"
 #include "ui/DialogBuilder.h"
 #include "ui/LabelUI.h"
-#include "ui/LayoutDocumentReader.h"
-#include "ui/NestedLayoutDocument.h"
+#include "ui/readers/LayoutDocumentReader.h"
+#include "tests/ui/readers/NestedLayoutDocument.h"
 #include "ui/PaintManagerUI.h"
-#include "ui/layout/LayoutTestWindow.h"
+#include "tests/ui/layout/LayoutTestWindow.h"
 
 namespace layout_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ui/ControlUI.h"
-#include "ui/layout/LayoutTestWindow.h"
+#include "tests/ui/layout/LayoutTestWindow.h"
 
 namespace layout_test {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ui/ButtonUI.h"
-#include "ui/layout/LayoutTestWindow.h"
+#include "tests/ui/layout/LayoutTestWindow.h"
 
 namespace layout_test {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/PngFixtureWriter.h"
+#include "tests/ui/readers/PngFixtureWriter.h"
 #include "ui/RenderEngine.h"
 #include "ui/ScopedWin.h"
-#include "ui/layout/LayoutTestWindow.h"
+#include "tests/ui/layout/LayoutTestWindow.h"
 
 namespace layout_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/layout/LayoutTestWindow.h"
+#include "tests/ui/layout/LayoutTestWindow.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "SkinTestWindow.h"
-#include "WindowTestSupport.h"
+#include "tests/ui/window/SkinTestWindow.h"
+#include "tests/ui/window/WindowTestSupport.h"
 #include "skin/resource.h"
 
 namespace {

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "SkinTestWindow.h"
-#include "WindowTestSupport.h"
+#include "tests/ui/window/SkinTestWindow.h"
+#include "tests/ui/window/WindowTestSupport.h"
 #include "skin/resource.h"
 #include "ui/ContainerUI.h"
-#include "ui/LayoutDocumentReader.h"
-#include "ui/NestedLayoutDocument.h"
+#include "ui/readers/LayoutDocumentReader.h"
+#include "tests/ui/readers/NestedLayoutDocument.h"
 #include "ui/ScopedWin.h"
-#include "ui/ZipFixtureWriter.h"
+#include "tests/ui/readers/ZipFixtureWriter.h"
 
 namespace {
 

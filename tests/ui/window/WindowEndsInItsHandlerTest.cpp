@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "SkinTestWindow.h"
-#include "WindowTestSupport.h"
+#include "tests/ui/window/SkinTestWindow.h"
+#include "tests/ui/window/WindowTestSupport.h"
 #include "ui/ControlUI.h"
 
 namespace {

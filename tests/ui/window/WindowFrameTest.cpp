@@ -3,8 +3,8 @@
 // transparent window, the system close command and the default buttons.
 #include <gtest/gtest.h>
 
-#include "SkinTestWindow.h"
-#include "WindowTestSupport.h"
+#include "tests/ui/window/SkinTestWindow.h"
+#include "tests/ui/window/WindowTestSupport.h"
 #include "skin/resource.h"
 #include "ui/ControlUI.h"
 #include "ui/ScopedWin.h"

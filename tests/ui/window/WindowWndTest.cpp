@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowTestSupport.h"
+#include "tests/ui/window/WindowTestSupport.h"
 #include "skin/resource.h"
 
 namespace {

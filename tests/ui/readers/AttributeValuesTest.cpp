@@ -1,4 +1,4 @@
-#include "AttributeValues.h"
+#include "ui/readers/AttributeValues.h"
 
 #include <gtest/gtest.h>
 

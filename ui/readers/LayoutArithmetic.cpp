@@ -1,4 +1,4 @@
-#include "ui/LayoutArithmetic.h"
+#include "ui/readers/LayoutArithmetic.h"
 
 int SpanEnd(int start, int size) { return SaturateToInt(static_cast<long long>(start) + size); }
 

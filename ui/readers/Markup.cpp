@@ -1,4 +1,4 @@
-#include "Markup.h"
+#include "ui/readers/Markup.h"
 
 #include <algorithm>
 #include <climits>

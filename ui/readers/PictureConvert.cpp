@@ -1,4 +1,4 @@
-#include "PictureConvert.h"
+#include "ui/readers/PictureConvert.h"
 
 #include <climits>
 

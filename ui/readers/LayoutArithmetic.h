@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "ui/AttributeValues.h"
+#include "ui/readers/AttributeValues.h"
 
 // start + size, end - size and end - start, saturated.
 int SpanEnd(int start, int size);

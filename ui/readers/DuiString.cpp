@@ -1,4 +1,4 @@
-#include "DuiString.h"
+#include "ui/readers/DuiString.h"
 
 #include <cwchar>
 

@@ -1,6 +1,6 @@
 // Layout arithmetic on extreme attribute values: every edge saturates at
 // the end of the int range, nothing wraps (UBSan watches the native run).
-#include "LayoutArithmetic.h"
+#include "ui/readers/LayoutArithmetic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ui/LayoutDocumentReader.h"
+#include "ui/readers/LayoutDocumentReader.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "ui/Markup.h"
-#include "ui/ZipArchive.h"
+#include "ui/readers/Markup.h"
+#include "ui/readers/ZipArchive.h"
 
 bool IsAcceptableLayoutDepth(const CMarkup& document) {
     CMarkupNode node = document.GetRoot();

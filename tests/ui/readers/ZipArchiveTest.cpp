@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "ui/readers/ZipArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ZipFixtureWriter.h"
+#include "tests/ui/readers/ZipFixtureWriter.h"
 
 // The largest single request that reached operator new since the last
 // reset: it shows whether the reader allocated for a declared size.

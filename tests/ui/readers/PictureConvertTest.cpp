@@ -1,4 +1,4 @@
-#include "PictureConvert.h"
+#include "ui/readers/PictureConvert.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ForeignPictureFixtures.h"
-#include "PngFixtureWriter.h"
+#include "tests/ui/readers/ForeignPictureFixtures.h"
+#include "tests/ui/readers/PngFixtureWriter.h"
 
 namespace {
 

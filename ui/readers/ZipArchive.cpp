@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "ui/readers/ZipArchive.h"
 
 #define ZLIB_CONST
 #include <zlib.h>

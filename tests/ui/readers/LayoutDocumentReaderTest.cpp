@@ -1,13 +1,13 @@
-#include "ui/LayoutDocumentReader.h"
+#include "ui/readers/LayoutDocumentReader.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "ui/Markup.h"
-#include "ui/ZipArchive.h"
-#include "ZipFixtureWriter.h"
+#include "ui/readers/Markup.h"
+#include "ui/readers/ZipArchive.h"
+#include "tests/ui/readers/ZipFixtureWriter.h"
 
 namespace {
 
