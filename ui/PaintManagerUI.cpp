@@ -128,8 +128,7 @@ bool RemoveItem(std::vector<T*>& list, T* item) {
     return true;
 }
 
-CControlUI* HitTestProc(CControlUI* pControl, void* pData) {
-    (void)pData;
+CControlUI* HitTestProc(CControlUI* pControl, void* /*pData*/) {
     return pControl;
 }
 

@@ -123,8 +123,8 @@ TImageInfo* MakeImageInfo(const void* pixels, int cx, int cy, bool bAlpha, DWORD
 
 }  // namespace
 
-TImageInfo* CRenderEngine::LoadImage(const wchar_t* bitmap, const wchar_t* type, DWORD mask) {
-    (void)type;  // pictures come from the package or the file system only
+// Pictures come from the package or the file system only: no resource type.
+TImageInfo* CRenderEngine::LoadImage(const wchar_t* bitmap, const wchar_t* /*type*/, DWORD mask) {
     if (bitmap == nullptr || *bitmap == L'\0') return nullptr;
     std::vector<unsigned char> bytes;
     if (!LoadPictureBytes(bitmap, bytes) || bytes.empty()) return nullptr;
