@@ -51,18 +51,14 @@ bool InCaptionBand(POINT pt, const RECT& client, const RECT& caption) {
 
 }  // namespace
 
-LRESULT WindowImplBase::OnNcActivate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)lParam;
+LRESULT WindowImplBase::OnNcActivate(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) {
     // A minimised window has only the system's frame to show.
     if (::IsIconic(m_hWnd)) bHandled = FALSE;
     // Deactivation goes ahead; nothing is drawn either way.
     return wParam == 0 ? TRUE : FALSE;
 }
 
-LRESULT WindowImplBase::OnNcCalcSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)bHandled;
+LRESULT WindowImplBase::OnNcCalcSize(UINT, WPARAM wParam, LPARAM lParam, BOOL&) {
     if (lParam == 0) return 0;
     RECT* proposed = wParam != FALSE ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                                      : reinterpret_cast<RECT*>(lParam);
@@ -78,27 +74,16 @@ LRESULT WindowImplBase::OnNcCalcSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BO
     return 0;
 }
 
-LRESULT WindowImplBase::OnNcPaint(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)wParam;
-    (void)lParam;
-    (void)bHandled;
+LRESULT WindowImplBase::OnNcPaint(UINT, WPARAM, LPARAM, BOOL&) {
     return 0;
 }
 
-LRESULT WindowImplBase::OnEraseBkgnd(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)wParam;
-    (void)lParam;
-    (void)bHandled;
+LRESULT WindowImplBase::OnEraseBkgnd(UINT, WPARAM, LPARAM, BOOL&) {
     // The paint covers every pixel; erasing first would only flicker.
     return TRUE;
 }
 
-LRESULT WindowImplBase::OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)wParam;
-    (void)bHandled;
+LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&) {
     POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     ::ScreenToClient(m_hWnd, &pt);
     RECT client = {};
@@ -115,9 +100,7 @@ LRESULT WindowImplBase::OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOO
     return HTCLIENT;
 }
 
-LRESULT WindowImplBase::OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)wParam;
+LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& bHandled) {
     bHandled = FALSE;
     MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
     if (info == nullptr) return 0;
@@ -132,10 +115,7 @@ LRESULT WindowImplBase::OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam,
     return 0;
 }
 
-LRESULT WindowImplBase::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)wParam;
-    (void)lParam;
+LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     bHandled = FALSE;
     const SIZE corner = m_PaintManager.GetRoundCorner();
     if (::IsIconic(m_hWnd) || (corner.cx == 0 && corner.cy == 0)) return 0;
@@ -150,8 +130,7 @@ LRESULT WindowImplBase::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bH
     return 0;
 }
 
-LRESULT WindowImplBase::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)bHandled;
+LRESULT WindowImplBase::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&) {
     // Alt+F4, the system menu and the taskbar all close through the
     // window's own WM_CLOSE handling. The low four bits are the system's.
     if ((wParam & 0xFFF0) == SC_CLOSE) {

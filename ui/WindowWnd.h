@@ -49,7 +49,7 @@ protected:
 
     virtual LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
     // After the window's last message; the object may delete itself here.
-    virtual void OnFinalMessage(HWND hWnd) { (void)hWnd; }
+    virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
     static LRESULT CALLBACK __WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
