@@ -55,6 +55,7 @@ LRESULT WindowImplBase::OnNcActivate(UINT, WPARAM wParam, LPARAM, BOOL& bHandled
     // A minimised window has only the system's frame to show.
     if (::IsIconic(m_hWnd)) bHandled = FALSE;
     // Deactivation goes ahead; nothing is drawn either way.
+    // WM_NCACTIVATE: learn.microsoft.com/windows/win32/winmsg/wm-ncactivate
     return wParam == 0 ? TRUE : FALSE;
 }
 
@@ -65,6 +66,7 @@ LRESULT WindowImplBase::OnNcCalcSize(UINT, WPARAM wParam, LPARAM lParam, BOOL&) 
     // Left as it is, the whole window is client area. Maximised, the system
     // would push the window's edges off the monitor; the client keeps the
     // work area's size instead, so the taskbar stays visible.
+    // WM_NCCALCSIZE: learn.microsoft.com/windows/win32/winmsg/wm-nccalcsize
     if (::IsZoomed(m_hWnd)) {
         const MONITORINFO monitor = NearestMonitor(m_hWnd);
         proposed->right = proposed->left + (monitor.rcWork.right - monitor.rcWork.left);
@@ -80,6 +82,7 @@ LRESULT WindowImplBase::OnNcPaint(UINT, WPARAM, LPARAM, BOOL&) {
 
 LRESULT WindowImplBase::OnEraseBkgnd(UINT, WPARAM, LPARAM, BOOL&) {
     // The paint covers every pixel; erasing first would only flicker.
+    // WM_ERASEBKGND: learn.microsoft.com/windows/win32/winmsg/wm-erasebkgnd
     return TRUE;
 }
 
@@ -123,9 +126,11 @@ LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     ::GetWindowRect(m_hWnd, &window);
     // One pixel more each way: the region's right and bottom edges are
     // exclusive, and the last row and column would otherwise be cut off.
+    // CreateRoundRectRgn: learn.microsoft.com/windows/win32/api/wingdi/nf-wingdi-createroundrectrgn
     ScopedRegion region(::CreateRoundRectRgn(0, 0, window.right - window.left + 1, window.bottom - window.top + 1,
                                              corner.cx, corner.cy));
     // Once it is set, the window owns the region.
+    // SetWindowRgn: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-setwindowrgn
     if (region.IsValid() && ::SetWindowRgn(m_hWnd, region.Get(), TRUE)) region.Release();
     return 0;
 }
@@ -133,6 +138,7 @@ LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, BOOL& bHandled) {
 LRESULT WindowImplBase::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&) {
     // Alt+F4, the system menu and the taskbar all close through the
     // window's own WM_CLOSE handling. The low four bits are the system's.
+    // WM_SYSCOMMAND: learn.microsoft.com/windows/win32/menurc/wm-syscommand
     if ((wParam & 0xFFF0) == SC_CLOSE) {
         SendMessage(WM_CLOSE);
         return 0;

@@ -61,6 +61,7 @@ protected:
 private:
     // SetIcon's icons belong to the window object: the system does not free
     // icons given with WM_SETICON.
+    // WM_SETICON: learn.microsoft.com/windows/win32/winmsg/wm-seticon
     ScopedIcon m_hIconBig;
     ScopedIcon m_hIconSmall;
 };
