@@ -33,6 +33,7 @@ void CMircroClientPlayFrame::OnFinalMessage(HWND) { delete this; }
 LRESULT CMircroClientPlayFrame::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     // Now, not in the destructor: the shell deletes an icon only while the
     // window it was added for still exists.
+    // Shell_NotifyIconW: learn.microsoft.com/windows/win32/api/shellapi/nf-shellapi-shell_notifyiconw
     m_TrayIcon.Remove();
     bHandled = FALSE;
     return 0;

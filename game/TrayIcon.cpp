@@ -35,6 +35,7 @@ void TrayIcon::Add(HWND hWnd, HICON hIcon, const wchar_t* pstrToolTip) {
     m_hWnd = hWnd;
     m_nid.hWnd = hWnd;
     // The whole structure: the shell reads the newer members by this size.
+    // NOTIFYICONDATAW: learn.microsoft.com/windows/win32/api/shellapi/ns-shellapi-notifyicondataw
     m_nid.cbSize = sizeof(NOTIFYICONDATAW);
     m_hIcon = hIcon;
     m_nid.hIcon = hIcon;

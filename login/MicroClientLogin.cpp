@@ -89,8 +89,9 @@ void CMicroClientLogin::OnWebFrameLost(CMircroClientWebFrame* pFrame) {
 }
 
 void CMicroClientLogin::OnFinalMessage(HWND) {
-    // The toolkit's own final step is skipped on purpose: the skin package
-    // copy stays for the windows that come later.
+    // Nothing to give back first: the paint manager goes with this object and
+    // unregisters itself, and the skin package copy is the process's, kept
+    // until the process ends whichever windows come and go.
     delete this;
 }
 

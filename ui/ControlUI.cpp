@@ -78,8 +78,7 @@ void CControlUI::SetFloat(bool bFloat) {
     NeedParentUpdate();
 }
 
-SIZE CControlUI::EstimateSize(SIZE szAvailable) {
-    (void)szAvailable;
+SIZE CControlUI::EstimateSize(SIZE) {
     return m_cxyFixed;
 }
 

@@ -86,8 +86,8 @@ public:
     virtual void DoEvent(TEventUI& event);
     virtual void DoPaint(HDC hDC, const RECT& rcPaint);
     virtual void PaintBkImage(HDC hDC);
-    virtual void PaintStatusImage(HDC hDC) { (void)hDC; }
-    virtual void PaintText(HDC hDC) { (void)hDC; }
+    virtual void PaintStatusImage(HDC /*hDC*/) {}
+    virtual void PaintText(HDC /*hDC*/) {}
 
     virtual CControlUI* FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags);
 

@@ -62,9 +62,9 @@ void ApplyAttributes(const CMarkupNode& node, CControlUI* pControl) {
 
 }  // namespace
 
-CControlUI* CDialogBuilder::Create(const wchar_t* xml, const wchar_t* type, IDialogBuilderCallback* pCallback,
+CControlUI* CDialogBuilder::Create(const wchar_t* xml, const wchar_t*, IDialogBuilderCallback* pCallback,
                                    CPaintManagerUI* pManager) {
-    (void)type;  // documents come from the skin package only
+    // The type is not read: documents come from the skin package only.
     if (xml == nullptr || !LoadLayoutDocument(xml, m_xml)) {
         m_xml.Release();
         return nullptr;

@@ -1,4 +1,5 @@
-// One line of text, and the button built on it.
+// A control that shows one line of text in its rectangle, in its own
+// colours and alignment; the button (ButtonUI.h) builds on it.
 #pragma once
 
 #include "ui/ControlUI.h"

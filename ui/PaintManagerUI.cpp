@@ -534,6 +534,7 @@ bool CPaintManagerUI::TranslateMessage(const MSG* pMsg) {
 void CPaintManagerUI::MessageLoop() {
     MSG msg = {};
     // GetMessage answers -1 on a bad call: that ends the loop like WM_QUIT.
+    // GetMessageW: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-getmessagew
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (!CPaintManagerUI::TranslateMessage(&msg)) {
             ::TranslateMessage(&msg);

@@ -45,6 +45,7 @@ private:
 
 // CreateFileW reports failure with INVALID_HANDLE_VALUE and most other calls
 // with null: both count as empty.
+// CreateFileW: learn.microsoft.com/windows/win32/api/fileapi/nf-fileapi-createfilew
 struct KernelHandleTraits {
     typedef HANDLE Handle;
     static bool IsValid(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
@@ -53,13 +54,16 @@ struct KernelHandleTraits {
 
 // An icon loaded with LoadImageW without LR_SHARED; a shared one must never
 // be destroyed.
+// DestroyIcon: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-destroyicon
 struct IconTraits {
     typedef HICON Handle;
     static bool IsValid(HICON icon) { return icon != nullptr; }
     static void Free(HICON icon) { ::DestroyIcon(icon); }
 };
 
-// A menu loaded or created by the program and attached to no window.
+// A menu loaded or created by the program and attached to no window: the
+// system destroys only a window's own menu.
+// DestroyMenu: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-destroymenu
 struct MenuTraits {
     typedef HMENU Handle;
     static bool IsValid(HMENU menu) { return menu != nullptr; }

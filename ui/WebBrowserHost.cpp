@@ -316,6 +316,7 @@ namespace {
 // DISPPARAMS hold the arguments last first; this reads them by their place
 // in the event's signature, and never hands out a null where the handler
 // is going to write.
+// DISPPARAMS: learn.microsoft.com/windows/win32/api/oaidl/ns-oaidl-dispparams
 class EventArguments {
 public:
     explicit EventArguments(DISPPARAMS* pParams) : m_pParams(pParams) {}
@@ -573,6 +574,7 @@ HRESULT STDMETHODCALLTYPE WebBrowserCommandTarget::Exec(const GUID* pguidCmdGrou
 
     // The browser passes the document whose script failed; there is no log
     // to write the error to, so it is read and let go.
+    // Microsoft KB 261003, "How to handle script errors as a WebBrowser control host"
     ComPtr<IUnknown> document;
     if (pvaIn != nullptr && (pvaIn->vt == VT_UNKNOWN || pvaIn->vt == VT_DISPATCH)) {
         document = ComPtr<IUnknown>(pvaIn->punkVal);

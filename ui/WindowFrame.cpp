@@ -51,24 +51,22 @@ bool InCaptionBand(POINT pt, const RECT& client, const RECT& caption) {
 
 }  // namespace
 
-LRESULT WindowImplBase::OnNcActivate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)lParam;
+LRESULT WindowImplBase::OnNcActivate(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) {
     // A minimised window has only the system's frame to show.
     if (::IsIconic(m_hWnd)) bHandled = FALSE;
     // Deactivation goes ahead; nothing is drawn either way.
+    // WM_NCACTIVATE: learn.microsoft.com/windows/win32/winmsg/wm-ncactivate
     return wParam == 0 ? TRUE : FALSE;
 }
 
-LRESULT WindowImplBase::OnNcCalcSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)bHandled;
+LRESULT WindowImplBase::OnNcCalcSize(UINT, WPARAM wParam, LPARAM lParam, BOOL&) {
     if (lParam == 0) return 0;
     RECT* proposed = wParam != FALSE ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                                      : reinterpret_cast<RECT*>(lParam);
     // Left as it is, the whole window is client area. Maximised, the system
     // would push the window's edges off the monitor; the client keeps the
     // work area's size instead, so the taskbar stays visible.
+    // WM_NCCALCSIZE: learn.microsoft.com/windows/win32/winmsg/wm-nccalcsize
     if (::IsZoomed(m_hWnd)) {
         const MONITORINFO monitor = NearestMonitor(m_hWnd);
         proposed->right = proposed->left + (monitor.rcWork.right - monitor.rcWork.left);
@@ -78,27 +76,17 @@ LRESULT WindowImplBase::OnNcCalcSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BO
     return 0;
 }
 
-LRESULT WindowImplBase::OnNcPaint(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)wParam;
-    (void)lParam;
-    (void)bHandled;
+LRESULT WindowImplBase::OnNcPaint(UINT, WPARAM, LPARAM, BOOL&) {
     return 0;
 }
 
-LRESULT WindowImplBase::OnEraseBkgnd(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)wParam;
-    (void)lParam;
-    (void)bHandled;
+LRESULT WindowImplBase::OnEraseBkgnd(UINT, WPARAM, LPARAM, BOOL&) {
     // The paint covers every pixel; erasing first would only flicker.
+    // WM_ERASEBKGND: learn.microsoft.com/windows/win32/winmsg/wm-erasebkgnd
     return TRUE;
 }
 
-LRESULT WindowImplBase::OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)wParam;
-    (void)bHandled;
+LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&) {
     POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     ::ScreenToClient(m_hWnd, &pt);
     RECT client = {};
@@ -115,9 +103,7 @@ LRESULT WindowImplBase::OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOO
     return HTCLIENT;
 }
 
-LRESULT WindowImplBase::OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)wParam;
+LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& bHandled) {
     bHandled = FALSE;
     MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
     if (info == nullptr) return 0;
@@ -132,10 +118,7 @@ LRESULT WindowImplBase::OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam,
     return 0;
 }
 
-LRESULT WindowImplBase::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)wParam;
-    (void)lParam;
+LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     bHandled = FALSE;
     const SIZE corner = m_PaintManager.GetRoundCorner();
     if (::IsIconic(m_hWnd) || (corner.cx == 0 && corner.cy == 0)) return 0;
@@ -143,17 +126,19 @@ LRESULT WindowImplBase::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bH
     ::GetWindowRect(m_hWnd, &window);
     // One pixel more each way: the region's right and bottom edges are
     // exclusive, and the last row and column would otherwise be cut off.
+    // CreateRoundRectRgn: learn.microsoft.com/windows/win32/api/wingdi/nf-wingdi-createroundrectrgn
     ScopedRegion region(::CreateRoundRectRgn(0, 0, window.right - window.left + 1, window.bottom - window.top + 1,
                                              corner.cx, corner.cy));
     // Once it is set, the window owns the region.
+    // SetWindowRgn: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-setwindowrgn
     if (region.IsValid() && ::SetWindowRgn(m_hWnd, region.Get(), TRUE)) region.Release();
     return 0;
 }
 
-LRESULT WindowImplBase::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)bHandled;
+LRESULT WindowImplBase::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&) {
     // Alt+F4, the system menu and the taskbar all close through the
     // window's own WM_CLOSE handling. The low four bits are the system's.
+    // WM_SYSCOMMAND: learn.microsoft.com/windows/win32/menurc/wm-syscommand
     if ((wParam & 0xFFF0) == SC_CLOSE) {
         SendMessage(WM_CLOSE);
         return 0;

@@ -17,8 +17,7 @@ void FailForMissingLayout() {
 
 }  // namespace
 
-void WindowImplBase::OnFinalMessage(HWND hWnd) {
-    (void)hWnd;
+void WindowImplBase::OnFinalMessage(HWND) {
     m_PaintManager.RemovePreMessageFilter(this);
     m_PaintManager.RemoveNotifier(this);
 }
@@ -57,9 +56,7 @@ LRESULT WindowImplBase::ResponseDefaultKeyEvent(WPARAM wParam) {
 
 // The window's own pre-message filter: Enter and Escape are offered to
 // ResponseDefaultKeyEvent, whose answer never stops the key.
-LRESULT WindowImplBase::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
-    (void)lParam;
-    (void)bHandled;
+LRESULT WindowImplBase::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool&) {
     if (uMsg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) return ResponseDefaultKeyEvent(wParam);
     return FALSE;
 }
@@ -68,10 +65,7 @@ LONG WindowImplBase::GetStyle() {
     return ::GetWindowLongW(m_hWnd, GWL_STYLE) & ~static_cast<LONG>(WS_CAPTION);
 }
 
-LRESULT WindowImplBase::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)wParam;
-    (void)lParam;
+LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     bHandled = TRUE;
 
     const LONG style = GetStyle() | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -102,10 +96,7 @@ LRESULT WindowImplBase::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& 
     return 0;
 }
 
-LRESULT WindowImplBase::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    (void)uMsg;
-    (void)wParam;
-    (void)lParam;
+LRESULT WindowImplBase::HandleCustomMessage(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     bHandled = FALSE;
     return 0;
 }
@@ -156,10 +147,7 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 // Handlers that leave their message to the rest of the chain by default;
 // program windows override the ones they need.
 #define WINDOW_IMPL_UNHANDLED(Handler)                                                        \
-    LRESULT WindowImplBase::Handler(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) { \
-        (void)uMsg;                                                                           \
-        (void)wParam;                                                                         \
-        (void)lParam;                                                                         \
+    LRESULT WindowImplBase::Handler(UINT, WPARAM, LPARAM, BOOL& bHandled) {                   \
         bHandled = FALSE;                                                                     \
         return 0;                                                                             \
     }

@@ -15,7 +15,7 @@ public:
 
 protected:
     // True when a handler took the notification.
-    virtual bool NotifyPump(TNotifyUI& msg) { (void)msg; return false; }
+    virtual bool NotifyPump(TNotifyUI& /*msg*/) { return false; }
 };
 
 enum UILIB_RESOURCETYPE {
@@ -55,7 +55,7 @@ protected:
     virtual CDuiString GetZIPFileName() const { return CDuiString(); }
     virtual UINT GetResourceID() const { return 0; }
 
-    CControlUI* CreateControl(const wchar_t* pstrClass) override { (void)pstrClass; return nullptr; }
+    CControlUI* CreateControl(const wchar_t* /*pstrClass*/) override { return nullptr; }
     // "click" goes to OnClick.
     bool NotifyPump(TNotifyUI& msg) override;
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;

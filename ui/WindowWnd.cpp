@@ -11,6 +11,7 @@ HINSTANCE WindowInstance() {
 
 // A class that another window kind registered first is ours to share: all
 // program windows use one class name.
+// RegisterClassExW: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-registerclassexw
 bool RegisteredOrShared(ATOM atom) { return atom != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS; }
 
 RECT WorkAreaNearest(HWND hWnd) {
@@ -62,6 +63,7 @@ HWND CWindowWnd::Create(HWND hwndParent, const wchar_t* pstrName, DWORD dwStyle,
     if (!registered) return nullptr;
     // WM_NCCREATE stores the window in m_hWnd; a creation that fails after
     // it (WM_CREATE answering -1) has already cleared it again at WM_NCDESTROY.
+    // WM_CREATE: learn.microsoft.com/windows/win32/winmsg/wm-create
     ::CreateWindowExW(dwExStyle, GetWindowClassName(), pstrName, dwStyle, x, y, cx, cy, hwndParent, hMenu,
                       WindowInstance(), this);
     return m_hWnd;
@@ -162,6 +164,7 @@ LRESULT CALLBACK CWindowWnd::__WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPAR
     }
     // Messages before WM_NCCREATE (WM_GETMINMAXINFO) and after the object
     // let go of the window have no object to go to.
+    // CreateWindowExW: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-createwindowexw
     if (self == nullptr) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
 
     if (uMsg != WM_NCDESTROY) return self->HandleMessage(uMsg, wParam, lParam);

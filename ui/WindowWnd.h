@@ -49,7 +49,7 @@ protected:
 
     virtual LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
     // After the window's last message; the object may delete itself here.
-    virtual void OnFinalMessage(HWND hWnd) { (void)hWnd; }
+    virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
     static LRESULT CALLBACK __WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
@@ -61,6 +61,7 @@ protected:
 private:
     // SetIcon's icons belong to the window object: the system does not free
     // icons given with WM_SETICON.
+    // WM_SETICON: learn.microsoft.com/windows/win32/winmsg/wm-seticon
     ScopedIcon m_hIconBig;
     ScopedIcon m_hIconSmall;
 };

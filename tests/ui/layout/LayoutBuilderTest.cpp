@@ -239,8 +239,7 @@ private:
 
 class CountingCallback : public IDialogBuilderCallback {
 public:
-    CControlUI* CreateControl(const wchar_t* pstrClass) override {
-        (void)pstrClass;
+    CControlUI* CreateControl(const wchar_t*) override {
         ++created;
         return new CountingContainer(&assignments);
     }

@@ -49,8 +49,7 @@ protected:
         return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
     }
 
-    void OnFinalMessage(HWND hWnd) override {
-        (void)hWnd;
+    void OnFinalMessage(HWND) override {
         m_record->finalMessage = true;
         m_record->handleAtFinal = GetHWND();
         m_record->messagesBeforeFinal = m_record->messages.size();
