@@ -3,14 +3,16 @@
 
 Runs the client and the floor in turn, alternating, under the same Wine
 prefix and display (set by scripts/bench.sh). Each run goes through
-startup-probe, which times the first paint of the login window and the first
-request for the login page; then, with the program idle at its login window,
+startup-probe, which times the first paint of the login window (the moment
+the login picture's own pixels are on the screen) and the first request for
+the login page; then, with the program idle at its login window,
 this script reads the Wine process's private dirty memory (Linux smaps) and
 its CPU time over ten seconds. Prints a table of medians, minima, maxima and
 the median of the pair-by-pair ratios, and the client's file sizes.
 """
 import argparse
 import os
+import xml.etree.ElementTree as ElementTree
 import socket
 import statistics
 import subprocess
@@ -63,8 +65,18 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime + stime
 
 
-def run_once(probe, port, executable, argument):
-    command = ["wine", probe, str(port), LOGIN_PATH, windows_path(executable)]
+def sample_rect(config):
+    """Where both programs show the login picture as it is: left of the web
+    panel, the window's full height (the buttons lie right of the panel's
+    left edge too)."""
+    values = {item.tag: item.get("value") for item in ElementTree.parse(config).getroot()}
+    panel_left = int(values["loginWebRect"].split(",")[0])
+    height = int(values["loginFrameSize"].split(",")[1])
+    return f"0,0,{panel_left},{height}"
+
+
+def run_once(probe, port, picture, samples, executable, argument):
+    command = ["wine", probe, str(port), LOGIN_PATH, windows_path(picture), samples, windows_path(executable)]
     if argument:
         command.append(argument)
     with subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -98,11 +110,17 @@ def main():
     parser.add_argument("--floor", required=True)
     parser.add_argument("--stamper", required=True, help="host stamp-trailer tool")
     parser.add_argument("--package", required=True, help="the skin package the client carries")
+    parser.add_argument("--picture", required=True, help="the login picture both programs show")
+    parser.add_argument("--config", required=True, help="the skin's configuration, for the panel's place")
     parser.add_argument("--work", required=True, help="folder for the stamped copy")
     parser.add_argument("--pairs", type=int, default=9)
     args = parser.parse_args()
 
     port = free_port()
+    samples = sample_rect(args.config)
+    def run(executable, argument):
+        return run_once(args.probe, port, args.picture, samples, executable, argument)
+
     address = f"http://127.0.0.1:{port}{LOGIN_PATH}"
     client = os.path.join(args.work, "Corvanth-bench.exe")
     with open(args.client, "rb") as src, open(client, "wb") as dst:
@@ -112,13 +130,13 @@ def main():
 
     # One unmeasured run of each first: the first start in a fresh server
     # pays for loading Wine's own DLLs from disk.
-    run_once(args.probe, port, client, None)
-    run_once(args.probe, port, args.floor, address)
+    run(client, None)
+    run(args.floor, address)
 
     runs = {"client": [], "floor": []}
     for pair in range(args.pairs):
-        runs["client"].append(run_once(args.probe, port, client, None))
-        runs["floor"].append(run_once(args.probe, port, args.floor, address))
+        runs["client"].append(run(client, None))
+        runs["floor"].append(run(args.floor, address))
         c, f = runs["client"][-1], runs["floor"][-1]
         print(f"pair {pair + 1}: client paint {c['paint']:.0f} ms request {c['request']:.0f} ms "
               f"{c['memory']} KiB {c['cpu']} ticks | floor paint {f['paint']:.0f} ms "

@@ -32,4 +32,6 @@ python3 "$root/bench/startup_bench.py" --pairs "$pairs" \
     --floor "$CORVANTH_BUILD/bench/bench-floor.exe" \
     --stamper "$CORVANTH_BUILD/host-tools/stamp-trailer" \
     --package "$CORVANTH_BUILD/skin/skin.zip" \
+    --picture "$root/skin/loginBg.png" \
+    --config "$root/skin/config.xml" \
     --work "$work"
