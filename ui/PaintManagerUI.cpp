@@ -568,9 +568,24 @@ TOOLINFOW MakeToolInfo(HWND hWnd, const wchar_t* text) {
     return info;
 }
 
-HWND CreateToolTipWindow(HWND owner) {
+// The common controls serve the tooltip alone, so they are loaded when the
+// first tooltip is made: their start-up (every class of theirs registered,
+// theming) stays off the way to the login window's first paint. The
+// program's manifest picks version 6 for this load too. The library stays
+// for the process: its class must outlive every tooltip made from it.
+bool RegisterTooltipClass() {
+    const HMODULE controls = ::LoadLibraryW(L"comctl32.dll");
+    if (controls == nullptr) return false;
+    using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto init = reinterpret_cast<InitFunction>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(controls, "InitCommonControlsEx")));
+    if (init == nullptr) return false;
     INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_TAB_CLASSES};
-    ::InitCommonControlsEx(&classes);
+    return init(&classes) != FALSE;
+}
+
+HWND CreateToolTipWindow(HWND owner) {
+    if (!RegisterTooltipClass()) return nullptr;
     HWND tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
                                      ::GetModuleHandleW(nullptr), nullptr);
