@@ -1,6 +1,7 @@
 #include "ui/readers/PictureConvert.h"
 
 #include <climits>
+#include <cstdlib>
 
 #include <stb_image.h>
 #define ZLIB_CONST
@@ -12,6 +13,26 @@ const int kRgbaChannels = 4;
 
 unsigned char Premultiply(unsigned char channel, unsigned char alpha) {
     return static_cast<unsigned char>(static_cast<unsigned>(channel) * alpha / 255u);
+}
+
+// One pixel to its premultiplied 0xAARRGGBB form; inline so that the
+// picture loops keep hasAlpha in a register.
+inline std::uint32_t ConvertOnePixel(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha,
+                                     std::uint32_t mask, bool& hasAlpha) {
+    if (alpha != 255) {
+        red = Premultiply(red, alpha);
+        green = Premultiply(green, alpha);
+        blue = Premultiply(blue, alpha);
+        hasAlpha = true;
+    }
+    const std::uint32_t value = (static_cast<std::uint32_t>(alpha) << 24) |
+                                (static_cast<std::uint32_t>(red) << 16) |
+                                (static_cast<std::uint32_t>(green) << 8) | static_cast<std::uint32_t>(blue);
+    if (value == mask) {
+        hasAlpha = true;
+        return 0;
+    }
+    return value;
 }
 
 void ClearPicture(DecodedPicture& out) {
@@ -182,39 +203,146 @@ bool ImageDataInflatesTo(const unsigned char* bytes, const std::vector<ChunkSpan
     return false;  // the stream never ended
 }
 
-bool IsAcceptablePng(const unsigned char* bytes, std::size_t size) {
-    PngLayout layout;
-    if (!ReadPngLayout(bytes, size, layout) || !HasAcceptableDimensions(layout)) return false;
+// The skin's own pictures: 8-bit RGB or RGBA, not interlaced, no
+// transparent colour. These are inflated once, by zlib, straight into a
+// buffer of the exact size and unfiltered here; the general decoder would
+// inflate them a second time, after the size check, and more slowly.
+bool IsPlainTrueColour(const PngLayout& layout, const unsigned char* bytes, std::size_t size) {
+    if (layout.bitDepth != 8 || layout.interlace != 0) return false;
+    if (layout.colourType != 2 && layout.colourType != 6) return false;
+    std::uint64_t pos = sizeof(kPngSignature);
+    // ReadPngLayout has seen every chunk up to the end chunk inside the buffer.
+    while (pos + kChunkOverhead <= size) {
+        const std::uint32_t length = ReadBe32(bytes + pos);
+        const unsigned char* type = bytes + pos + 4;
+        if (IsChunkType(type, "tRNS")) return false;
+        if (IsChunkType(type, "IEND")) return true;
+        pos += kChunkOverhead + length;
+    }
+    return false;
+}
+
+// Deflate turns no byte into more than 1032: image data that could not fill
+// the buffer is refused before the buffer is made.
+const std::uint64_t kMaxDeflateRatio = 1032;
+
+// Inflates the image data into out, which must come to exactly expected
+// bytes; one byte of room more tells a longer stream apart.
+bool InflateImageData(const unsigned char* bytes, const std::vector<ChunkSpan>& chunks, std::uint64_t expected,
+                      std::vector<unsigned char>& out) {
+    std::uint64_t compressed = 0;
+    for (const ChunkSpan& chunk : chunks) compressed += chunk.length;
+    if (expected > kMaxDeflateRatio * compressed) return false;
+    InflateStream inflater;
+    if (!inflater.IsReady()) return false;
+    z_stream& stream = inflater.Get();
+    out.resize(static_cast<std::size_t>(expected) + 1);
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    for (const ChunkSpan& chunk : chunks) {
+        stream.next_in = bytes + chunk.offset;
+        stream.avail_in = chunk.length;
+        for (;;) {
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            if (result == Z_STREAM_END) {
+                if (stream.total_out != expected) return false;
+                out.resize(static_cast<std::size_t>(expected));
+                return true;
+            }
+            if (stream.avail_out == 0) return false;  // more than expected
+            if (result != Z_OK && result != Z_BUF_ERROR) return false;
+            if (result == Z_BUF_ERROR || stream.avail_in == 0) break;  // wants the next chunk
+        }
+    }
+    return false;  // the stream never ended
+}
+
+// Written as selections rather than branches: which candidate wins changes
+// from byte to byte, and a mispredicted branch costs more than the sums.
+inline unsigned char PaethPredictor(int left, int above, int upperLeft) {
+    const int toLeft = std::abs(above - upperLeft);
+    const int toAbove = std::abs(left - upperLeft);
+    const int toUpperLeft = std::abs(left + above - 2 * upperLeft);
+    const int aboveOrUpperLeft = toAbove <= toUpperLeft ? above : upperLeft;
+    return static_cast<unsigned char>(toLeft <= toAbove && toLeft <= toUpperLeft ? left : aboveOrUpperLeft);
+}
+
+// Undoes one row's filter in place; above is the row before, already
+// undone (zeros for the first row). One loop per filter keeps the choice out
+// of the per-byte work.
+bool UnfilterRow(unsigned filter, unsigned char* row, const unsigned char* above, std::size_t length,
+                 std::size_t pixelBytes) {
+    const std::size_t first = pixelBytes < length ? pixelBytes : length;
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (std::size_t i = first; i < length; ++i) row[i] = static_cast<unsigned char>(row[i] + row[i - pixelBytes]);
+        return true;
+    case 2:
+        for (std::size_t i = 0; i < length; ++i) row[i] = static_cast<unsigned char>(row[i] + above[i]);
+        return true;
+    case 3:
+        for (std::size_t i = 0; i < first; ++i) row[i] = static_cast<unsigned char>(row[i] + above[i] / 2);
+        for (std::size_t i = first; i < length; ++i) {
+            row[i] = static_cast<unsigned char>(row[i] + (row[i - pixelBytes] + above[i]) / 2);
+        }
+        return true;
+    case 4:
+        // With nothing to the left the predictor is the byte above.
+        for (std::size_t i = 0; i < first; ++i) row[i] = static_cast<unsigned char>(row[i] + above[i]);
+        for (std::size_t i = first; i < length; ++i) {
+            row[i] = static_cast<unsigned char>(row[i] + PaethPredictor(row[i - pixelBytes], above[i],
+                                                                         above[i - pixelBytes]));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <std::size_t kPixelBytes>
+std::uint32_t* ConvertRow(const unsigned char* sample, std::uint32_t width, std::uint32_t mask, bool& hasAlpha,
+                          std::uint32_t* pixel) {
+    bool rowHasAlpha = false;
+    for (std::uint32_t x = 0; x < width; ++x, sample += kPixelBytes) {
+        const unsigned char alpha = kPixelBytes == 4 ? sample[3] : 255;
+        *pixel++ = ConvertOnePixel(sample[0], sample[1], sample[2], alpha, mask, rowHasAlpha);
+    }
+    hasAlpha = hasAlpha || rowHasAlpha;
+    return pixel;
+}
+
+bool DecodePlainTrueColour(const unsigned char* bytes, const PngLayout& layout, std::uint32_t mask,
+                           bool forceAlpha, DecodedPicture& out) {
+    const std::size_t pixelBytes = layout.colourType == 6 ? 4 : 3;
+    const std::size_t rowLength = static_cast<std::size_t>(layout.width) * pixelBytes;
     const std::uint64_t expected = ExpectedImageDataSize(layout);
-    return expected != 0 && ImageDataInflatesTo(bytes, layout.imageData, expected);
+    std::vector<unsigned char> data;
+    if (!InflateImageData(bytes, layout.imageData, expected, data)) return false;
+
+    out.pixels.resize(static_cast<std::size_t>(layout.width) * layout.height);
+    bool hasAlpha = forceAlpha;
+    const std::vector<unsigned char> zeros(rowLength, 0);
+    const unsigned char* above = zeros.data();
+    std::uint32_t* pixel = out.pixels.data();
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        unsigned char* row = data.data() + static_cast<std::size_t>(y) * (rowLength + 1);
+        if (!UnfilterRow(row[0], row + 1, above, rowLength, pixelBytes)) return false;
+        above = row + 1;
+        pixel = pixelBytes == 4 ? ConvertRow<4>(row + 1, layout.width, mask, hasAlpha, pixel)
+                                : ConvertRow<3>(row + 1, layout.width, mask, hasAlpha, pixel);
+    }
+    out.width = static_cast<int>(layout.width);
+    out.height = static_cast<int>(layout.height);
+    out.hasAlpha = hasAlpha;
+    return true;
 }
 
-}  // namespace
-
-std::uint32_t ConvertPixel(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha,
-                           std::uint32_t mask, bool& hasAlpha) {
-    if (alpha != 255) {
-        red = Premultiply(red, alpha);
-        green = Premultiply(green, alpha);
-        blue = Premultiply(blue, alpha);
-        hasAlpha = true;
-    }
-    const std::uint32_t value = (static_cast<std::uint32_t>(alpha) << 24) |
-                                (static_cast<std::uint32_t>(red) << 16) |
-                                (static_cast<std::uint32_t>(green) << 8) | static_cast<std::uint32_t>(blue);
-    if (value == mask) {
-        hasAlpha = true;
-        return 0;
-    }
-    return value;
-}
-
-bool DecodePicture(const unsigned char* bytes, std::size_t size, std::uint32_t mask, bool forceAlpha,
-                   DecodedPicture& out) {
-    ClearPicture(out);
-    if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
-    if (!IsPng(bytes, size) || !IsAcceptablePng(bytes, size)) return false;
-
+bool DecodeWithGeneralDecoder(const unsigned char* bytes, std::size_t size, const PngLayout& layout,
+                              std::uint32_t mask, bool forceAlpha, DecodedPicture& out) {
+    const std::uint64_t expected = ExpectedImageDataSize(layout);
+    if (!ImageDataInflatesTo(bytes, layout.imageData, expected)) return false;
     int width = 0;
     int height = 0;
     int channelsInFile = 0;
@@ -230,7 +358,7 @@ bool DecodePicture(const unsigned char* bytes, std::size_t size, std::uint32_t m
     bool hasAlpha = forceAlpha;
     const stbi_uc* source = rgba;
     for (std::uint32_t& pixel : out.pixels) {
-        pixel = ConvertPixel(source[0], source[1], source[2], source[3], mask, hasAlpha);
+        pixel = ConvertOnePixel(source[0], source[1], source[2], source[3], mask, hasAlpha);
         source += kRgbaChannels;
     }
     stbi_image_free(rgba);
@@ -238,4 +366,25 @@ bool DecodePicture(const unsigned char* bytes, std::size_t size, std::uint32_t m
     out.height = height;
     out.hasAlpha = hasAlpha;
     return true;
+}
+
+}  // namespace
+
+std::uint32_t ConvertPixel(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha,
+                           std::uint32_t mask, bool& hasAlpha) {
+    return ConvertOnePixel(red, green, blue, alpha, mask, hasAlpha);
+}
+
+bool DecodePicture(const unsigned char* bytes, std::size_t size, std::uint32_t mask, bool forceAlpha,
+                   DecodedPicture& out) {
+    ClearPicture(out);
+    if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
+    PngLayout layout;
+    if (!IsPng(bytes, size) || !ReadPngLayout(bytes, size, layout) || !HasAcceptableDimensions(layout)) return false;
+    if (ExpectedImageDataSize(layout) == 0) return false;
+    const bool decoded = IsPlainTrueColour(layout, bytes, size)
+                             ? DecodePlainTrueColour(bytes, layout, mask, forceAlpha, out)
+                             : DecodeWithGeneralDecoder(bytes, size, layout, mask, forceAlpha, out);
+    if (!decoded) ClearPicture(out);
+    return decoded;
 }

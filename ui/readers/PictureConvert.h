@@ -26,14 +26,17 @@ constexpr std::uint64_t kMaxPicturePixels = 8u * 1024u * 1024u;
 constexpr int kMaxPictureSide = 16384;
 
 // Decodes a PNG; bytes that do not start with the PNG signature are refused
-// without being looked at further. Before the decoder runs, the image data
-// is inflated once into a small scratch buffer and must come to exactly the
-// size that the header's width, height, bit depth, colour type and
+// without being looked at further. The image data must inflate to exactly
+// the size that the header's width, height, bit depth, colour type and
 // interlacing call for: a stream that would inflate to more is refused as
 // soon as it passes that size, so neither time nor memory follows what a
-// damaged or hostile stream claims. A pixel whose converted value equals
-// mask becomes 0 (fully transparent). Returns false, with out emptied, when
-// the bytes are no PNG, do not decode or the picture is too big.
+// damaged or hostile stream claims. 8-bit RGB and RGBA pictures without
+// interlacing or a transparent colour (what skins are made of) are inflated
+// once, into a buffer of that size, and unfiltered here; any other PNG is
+// first inflated into a small scratch buffer to check its size, then handed
+// to the general decoder. A pixel whose converted value equals mask becomes
+// 0 (fully transparent). Returns false, with out emptied, when the bytes are
+// no PNG, do not decode or the picture is too big.
 bool DecodePicture(const unsigned char* bytes, std::size_t size, std::uint32_t mask, bool forceAlpha,
                    DecodedPicture& out);
 

@@ -6,6 +6,10 @@
 
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -301,6 +305,139 @@ TEST(PictureConvertTest, DecoderReadsNoFormatButPng) {
     int height = 0;
     int channels = 0;
     EXPECT_EQ(1, stbi_info_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels));
+}
+
+// What the general decoder makes of a PNG, converted pixel by pixel: the
+// reference for the pictures that DecodePicture unfilters itself.
+DecodedPicture DecodeWithReference(const std::vector<unsigned char>& png, std::uint32_t mask) {
+    DecodedPicture reference;
+    int channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &reference.width,
+                                          &reference.height, &channels, 4);
+    if (rgba == nullptr) return reference;
+    const std::size_t count = static_cast<std::size_t>(reference.width) * static_cast<std::size_t>(reference.height);
+    for (std::size_t i = 0; i < count; ++i) {
+        const stbi_uc* p = rgba + 4 * i;
+        reference.pixels.push_back(ConvertPixel(p[0], p[1], p[2], p[3], mask, reference.hasAlpha));
+    }
+    stbi_image_free(rgba);
+    return reference;
+}
+
+void ExpectSamePicture(const DecodedPicture& expected, const DecodedPicture& actual) {
+    EXPECT_EQ(expected.width, actual.width);
+    EXPECT_EQ(expected.height, actual.height);
+    EXPECT_EQ(expected.hasAlpha, actual.hasAlpha);
+    ASSERT_EQ(expected.pixels.size(), actual.pixels.size());
+    for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+        ASSERT_EQ(expected.pixels[i], actual.pixels[i]) << "pixel " << i;
+    }
+}
+
+struct FilterCase {
+    const char* description;
+    PngColourType type;
+    int width;
+    int height;
+    unsigned (*filterOfRow)(std::size_t row);
+};
+
+std::ostream& operator<<(std::ostream& out, const FilterCase& c) { return out << c.description; }
+
+unsigned AlwaysNone(std::size_t) { return 0; }
+unsigned AlwaysSub(std::size_t) { return 1; }
+unsigned AlwaysUp(std::size_t) { return 2; }
+unsigned AlwaysAverage(std::size_t) { return 3; }
+unsigned AlwaysPaeth(std::size_t) { return 4; }
+unsigned EachInTurn(std::size_t row) { return static_cast<unsigned>(row % 5); }
+
+class PictureFilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+// Bytes that carry every way a filter can go wrong: wrapping sums, alpha
+// from 0 to 255, and, from a handful of values, the ties between Paeth's
+// three candidates.
+std::vector<unsigned char> MixedSamples(std::size_t count) {
+    const unsigned char few[6] = {0, 1, 2, 3, 254, 255};
+    std::vector<unsigned char> samples(count);
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        const unsigned value = state >> 16;
+        samples[i] = (i / 5) % 2 == 0 ? few[value % 6] : static_cast<unsigned char>(value);
+    }
+    return samples;
+}
+
+TEST_P(PictureFilterTest, UnfiltersLikeTheGeneralDecoder) {
+    const FilterCase& c = GetParam();
+    const std::size_t pixelBytes = static_cast<std::size_t>(PngChannelCount(c.type));
+    const std::size_t rowBytes = pixelBytes * static_cast<std::size_t>(c.width);
+    std::vector<unsigned char> samples = MixedSamples(rowBytes * static_cast<std::size_t>(c.height));
+    if (c.type == PngColourType::Rgba && samples.size() >= 8) {
+        const unsigned char magenta[4] = {255, 0, 255, 255};
+        std::copy(magenta, magenta + 4, samples.begin() + 4);
+    }
+    const std::vector<unsigned char> png =
+        AssemblePng(static_cast<std::uint32_t>(c.width), static_cast<std::uint32_t>(c.height), 8,
+                    static_cast<unsigned char>(c.type), 0,
+                    ZlibCompress(FilterPngRows(samples, rowBytes, pixelBytes, c.filterOfRow)), 97);
+    const DecodedPicture reference = DecodeWithReference(png, kMagentaMask);
+    ASSERT_FALSE(reference.pixels.empty());
+    ExpectSamePicture(reference, MustDecode(png, kMagentaMask, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, PictureFilterTest,
+    ::testing::Values(FilterCase{"rgba none", PngColourType::Rgba, 13, 9, AlwaysNone},
+                      FilterCase{"rgba sub", PngColourType::Rgba, 13, 9, AlwaysSub},
+                      FilterCase{"rgba up", PngColourType::Rgba, 13, 9, AlwaysUp},
+                      FilterCase{"rgba average", PngColourType::Rgba, 13, 9, AlwaysAverage},
+                      FilterCase{"rgba paeth", PngColourType::Rgba, 13, 9, AlwaysPaeth},
+                      FilterCase{"rgb each in turn", PngColourType::Rgb, 17, 11, EachInTurn},
+                      FilterCase{"rgb paeth", PngColourType::Rgb, 17, 11, AlwaysPaeth},
+                      FilterCase{"rgba one column", PngColourType::Rgba, 1, 10, EachInTurn},
+                      FilterCase{"rgb one row", PngColourType::Rgb, 40, 1, AlwaysPaeth}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) {
+        std::string name;
+        for (const char* p = info.param.description; *p != '\0'; ++p) name += std::isalnum(*p) != 0 ? *p : '_';
+        return name;
+    });
+
+TEST(PictureConvertTest, FilterTypeBeyondPaethIsRefused) {
+    const std::vector<unsigned char> samples = MixedSamples(3 * 4 * 2);
+    const std::vector<unsigned char> png = AssemblePng(
+        3, 2, 8, 6, 0, ZlibCompress(FilterPngRows(samples, 12, 4, [](std::size_t row) { return row == 1 ? 5u : 0u; })));
+    DecodedPicture picture;
+    EXPECT_FALSE(DecodePicture(png.data(), png.size(), kMagentaMask, false, picture));
+    EXPECT_TRUE(picture.pixels.empty());
+}
+
+// A transparent colour needs the general decoder: the own unfiltering knows
+// no transparency chunk, and would show the keyed pixel opaque.
+TEST(PictureConvertTest, TransparentColourOfAnRgbPictureIsCut) {
+    std::vector<unsigned char> png = EncodePng(2, 1, PngColourType::Rgb, {10, 20, 30, 40, 50, 60});
+    const unsigned char key[6] = {0, 10, 0, 20, 0, 30};
+    std::vector<unsigned char> transparency;
+    PutPngChunk(transparency, "tRNS", key, sizeof(key));
+    const std::size_t afterHeader = 8 + 25;
+    png.insert(png.begin() + static_cast<std::ptrdiff_t>(afterHeader), transparency.begin(), transparency.end());
+    const DecodedPicture picture = MustDecode(png, kNoMatchingMask, false);
+    EXPECT_EQ((std::vector<std::uint32_t>{0x00000000, 0xFF28323C}), picture.pixels);
+    EXPECT_TRUE(picture.hasAlpha);
+}
+
+// The skin's own pictures, whatever filters their encoder chose.
+TEST(PictureConvertTest, SkinPicturesDecodeLikeTheGeneralDecoder) {
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SKIN_DIR)) {
+        if (entry.path().extension() != ".png") continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<unsigned char> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        SCOPED_TRACE(entry.path().filename().string());
+        ExpectSamePicture(DecodeWithReference(png, kMagentaMask), MustDecode(png, kMagentaMask, false));
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
 }
 
 }  // namespace

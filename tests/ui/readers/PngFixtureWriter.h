@@ -118,6 +118,43 @@ inline std::vector<unsigned char> EncodePng(int width, int height, PngColourType
                        static_cast<unsigned char>(type), 0, ZlibCompress(filtered), idatChunkSize);
 }
 
+// The PNG filters, applied the encoder's way: each byte less what its
+// filter predicts from the unfiltered bytes to the left, above and above
+// left (zeros outside the picture). filterOfRow(y) gives each row's filter.
+inline unsigned char PngPaeth(int left, int above, int upperLeft) {
+    const int estimate = left + above - upperLeft;
+    const int toLeft = estimate > left ? estimate - left : left - estimate;
+    const int toAbove = estimate > above ? estimate - above : above - estimate;
+    const int toUpperLeft = estimate > upperLeft ? estimate - upperLeft : upperLeft - estimate;
+    if (toLeft <= toAbove && toLeft <= toUpperLeft) return static_cast<unsigned char>(left);
+    return static_cast<unsigned char>(toAbove <= toUpperLeft ? above : upperLeft);
+}
+
+template <typename FilterOfRow>
+std::vector<unsigned char> FilterPngRows(const std::vector<unsigned char>& samples, std::size_t rowBytes,
+                                         std::size_t pixelBytes, FilterOfRow filterOfRow) {
+    std::vector<unsigned char> filtered;
+    const std::size_t rows = rowBytes == 0 ? 0 : samples.size() / rowBytes;
+    for (std::size_t y = 0; y < rows; ++y) {
+        const unsigned filter = filterOfRow(y);
+        filtered.push_back(static_cast<unsigned char>(filter));
+        const unsigned char* row = samples.data() + rowBytes * y;
+        const unsigned char* above = y > 0 ? row - rowBytes : nullptr;
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
+            const int up = above != nullptr ? above[i] : 0;
+            const int upperLeft = above != nullptr && i >= pixelBytes ? above[i - pixelBytes] : 0;
+            int predicted = 0;
+            if (filter == 1) predicted = left;
+            if (filter == 2) predicted = up;
+            if (filter == 3) predicted = (left + up) / 2;
+            if (filter == 4) predicted = PngPaeth(left, up, upperLeft);
+            filtered.push_back(static_cast<unsigned char>(row[i] - predicted));
+        }
+    }
+    return filtered;
+}
+
 struct Rgba {
     unsigned char red, green, blue, alpha;
 };
