@@ -42,10 +42,127 @@ std::vector<Piece> NineGrid(const RECT& d, const RECT& s, const RECT& c) {
     return pieces;
 }
 
+COLORREF ToColorRef(DWORD argb) {
+    // The alpha byte plays no part in text drawing.
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+unsigned char Premultiply(unsigned char channel, unsigned char alpha) {
+    return static_cast<unsigned char>(static_cast<unsigned>(channel) * alpha / 255u);
+}
+
+// The system reports no DIB section's row order (its height comes back
+// positive either way), so the bitmaps made here say it themselves: their
+// unused resolution field carries this mark, and a bitmap with it is
+// top-down BGRA made by CreateARGB32Bitmap.
+const LONG kTopDownArgbMark = 0x7D0A4247;
+
+BITMAPINFO TopDownArgbInfo(int cx, int cy) {
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    bmi.bmiHeader.biSizeImage = static_cast<DWORD>(cx) * static_cast<DWORD>(cy) * 4;
+    bmi.bmiHeader.biXPelsPerMeter = kTopDownArgbMark;
+    return bmi;
+}
+
+// The rows of the renderer's own bitmap selected into a DC; false for any
+// other bitmap.
+struct ArgbRows {
+    BYTE* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    LONG stride = 0;
+    DWORD* Row(int y) const { return reinterpret_cast<DWORD*>(bits + static_cast<std::ptrdiff_t>(y) * stride); }
+};
+
+bool SelectedArgbRows(HDC dc, ArgbRows& rows) {
+    const HGDIOBJ bitmap = ::GetCurrentObject(dc, OBJ_BITMAP);
+    DIBSECTION section = {};
+    if (bitmap == nullptr || ::GetObjectW(bitmap, sizeof(section), &section) != sizeof(section)) return false;
+    if (section.dsBmih.biXPelsPerMeter != kTopDownArgbMark || section.dsBm.bmBits == nullptr ||
+        section.dsBm.bmBitsPixel != 32) {
+        return false;
+    }
+    rows.bits = static_cast<BYTE*>(section.dsBm.bmBits);
+    rows.width = section.dsBm.bmWidth;
+    rows.height = section.dsBm.bmHeight;
+    rows.stride = section.dsBm.bmWidthBytes;
+    return true;
+}
+
+// Device coordinates are logical ones: no origin moved, no scaling, no
+// transform.
+bool HasPlainCoordinates(HDC dc) {
+    POINT viewport = {0, 0};
+    POINT window = {0, 0};
+    return ::GetMapMode(dc) == MM_TEXT && ::GetGraphicsMode(dc) == GM_COMPATIBLE && ::GetViewportOrgEx(dc, &viewport) &&
+           ::GetWindowOrgEx(dc, &window) && viewport.x == 0 && viewport.y == 0 && window.x == 0 && window.y == 0;
+}
+
+// Premultiplied source over destination, rounded as the system's blend
+// rounds: each channel is the source's plus the destination's scaled by
+// what the source leaves.
+DWORD BlendOver(DWORD destination, DWORD source) {
+    const DWORD left = 255 - (source >> 24);
+    DWORD result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        DWORD channel = ((source >> shift) & 0xFF) + (((destination >> shift) & 0xFF) * left + 127) / 255;
+        if (channel > 255) channel = 255;  // only a source that is not premultiplied gets here
+        result |= channel << shift;
+    }
+    return result;
+}
+
+// An unscaled blend between two of the renderer's bitmaps, done here: the
+// system's blend weighs every pixel, while a skin picture is mostly opaque
+// pixels (copied) and cut-out ones (left alone), and the login window's
+// background alone is a million of them at its first paint. What this
+// cannot do exactly (a scaled piece, other bitmaps, moved coordinates, a
+// clip that is not one rectangle, a piece outside its picture) is left to
+// the system.
+bool BlendUnscaled(HDC hDC, HDC source, const RECT& d, const RECT& s) {
+    if (SpanSize(d.left, d.right) != SpanSize(s.left, s.right) || SpanSize(d.top, d.bottom) != SpanSize(s.top, s.bottom)) {
+        return false;
+    }
+    ArgbRows to;
+    ArgbRows from;
+    if (!SelectedArgbRows(hDC, to) || !SelectedArgbRows(source, from)) return false;
+    if (!HasPlainCoordinates(hDC) || !HasPlainCoordinates(source)) return false;
+    if (s.left < 0 || s.top < 0 || s.right > from.width || s.bottom > from.height) return false;
+    RECT clip = {0, 0, 0, 0};
+    const int clipKind = ::GetClipBox(hDC, &clip);
+    if (clipKind == NULLREGION) return true;
+    if (clipKind != SIMPLEREGION) return false;
+    const RECT surface = {0, 0, to.width, to.height};
+    RECT inClip = {0, 0, 0, 0};
+    RECT drawn = {0, 0, 0, 0};
+    if (!::IntersectRect(&inClip, &d, &clip) || !::IntersectRect(&drawn, &inClip, &surface)) return true;
+    ::GdiFlush();  // what GDI still owes either bitmap lands first
+    for (int y = drawn.top; y < drawn.bottom; ++y) {
+        DWORD* target = to.Row(y) + drawn.left;
+        const DWORD* picture = from.Row(s.top + (y - d.top)) + s.left + (drawn.left - d.left);
+        for (int x = drawn.left; x < drawn.right; ++x, ++target, ++picture) {
+            const DWORD pixel = *picture;
+            if ((pixel >> 24) == 255) {
+                *target = pixel;
+            } else if (pixel != 0) {
+                *target = BlendOver(*target, pixel);
+            }
+        }
+    }
+    return true;
+}
+
 void DrawPiece(HDC hDC, HDC source, const Piece& piece, bool bAlpha) {
     const RECT& d = piece.dest;
     const RECT& s = piece.source;
     if (Width(d) <= 0 || Height(d) <= 0 || Width(s) <= 0 || Height(s) <= 0) return;
+    if (bAlpha && BlendUnscaled(hDC, source, d, s)) return;
     if (bAlpha) {
         BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         ::AlphaBlend(hDC, d.left, d.top, Width(d), Height(d), source, s.left, s.top, Width(s), Height(s), blend);
@@ -59,27 +176,6 @@ void DrawPiece(HDC hDC, HDC source, const Piece& piece, bool bAlpha) {
         ::SetBrushOrgEx(hDC, previousOrigin.x, previousOrigin.y, nullptr);
         ::SetStretchBltMode(hDC, previousMode);
     }
-}
-
-COLORREF ToColorRef(DWORD argb) {
-    // The alpha byte plays no part in text drawing.
-    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-}
-
-unsigned char Premultiply(unsigned char channel, unsigned char alpha) {
-    return static_cast<unsigned char>(static_cast<unsigned>(channel) * alpha / 255u);
-}
-
-BITMAPINFO TopDownArgbInfo(int cx, int cy) {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    bmi.bmiHeader.biSizeImage = static_cast<DWORD>(cx) * static_cast<DWORD>(cy) * 4;
-    return bmi;
 }
 
 // The pixels of a bitmap as 32-bit top-down BGRA.
@@ -106,19 +202,42 @@ void IconPixelsToPremultiplied(std::vector<DWORD>& color, const std::vector<DWOR
     }
 }
 
+// A picture's bitmap, made when the decoder knows the picture's size, so
+// that the pixels are written into it once.
+class BitmapTarget : public PictureTarget {
+public:
+    std::uint32_t* Pixels(int width, int height) override {
+        m_bitmap = ScopedBitmap(CRenderEngine::CreateARGB32Bitmap(nullptr, width, height, &m_bits));
+        m_width = width;
+        m_height = height;
+        return m_bitmap.IsValid() ? reinterpret_cast<std::uint32_t*>(m_bits) : nullptr;
+    }
+
+    TImageInfo* Release(bool bAlpha, DWORD mask) {
+        if (!m_bitmap.IsValid() || m_bits == nullptr) return nullptr;
+        TImageInfo* info = new TImageInfo;
+        info->hBitmap = m_bitmap.Release();
+        info->pBits = m_bits;
+        info->nX = m_width;
+        info->nY = m_height;
+        info->bAlpha = bAlpha;
+        info->dwMask = mask;
+        return info;
+    }
+
+private:
+    ScopedBitmap m_bitmap;
+    BYTE* m_bits = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+};
+
 TImageInfo* MakeImageInfo(const void* pixels, int cx, int cy, bool bAlpha, DWORD mask) {
-    BYTE* bits = nullptr;
-    ScopedBitmap bitmap(CRenderEngine::CreateARGB32Bitmap(nullptr, cx, cy, &bits));
-    if (!bitmap.IsValid() || bits == nullptr) return nullptr;
+    BitmapTarget target;
+    std::uint32_t* bits = target.Pixels(cx, cy);
+    if (bits == nullptr) return nullptr;
     std::memcpy(bits, pixels, static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy) * 4);
-    TImageInfo* info = new TImageInfo;
-    info->hBitmap = bitmap.Release();
-    info->pBits = bits;
-    info->nX = cx;
-    info->nY = cy;
-    info->bAlpha = bAlpha;
-    info->dwMask = mask;
-    return info;
+    return target.Release(bAlpha, mask);
 }
 
 }  // namespace
@@ -128,9 +247,10 @@ TImageInfo* CRenderEngine::LoadImage(const wchar_t* bitmap, const wchar_t* /*typ
     if (bitmap == nullptr || *bitmap == L'\0') return nullptr;
     std::vector<unsigned char> bytes;
     if (!LoadPictureBytes(bitmap, bytes) || bytes.empty()) return nullptr;
-    DecodedPicture picture;
-    if (!DecodePicture(bytes.data(), bytes.size(), mask, false, picture)) return nullptr;
-    return MakeImageInfo(picture.pixels.data(), picture.width, picture.height, picture.hasAlpha, mask);
+    BitmapTarget target;
+    bool hasAlpha = false;
+    if (!DecodePictureTo(bytes.data(), bytes.size(), mask, false, target, hasAlpha)) return nullptr;
+    return target.Release(hasAlpha, mask);
 }
 
 TImageInfo* CRenderEngine::LoadImageFromHICON(HICON hIcon) {

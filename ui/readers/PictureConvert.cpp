@@ -314,18 +314,18 @@ std::uint32_t* ConvertRow(const unsigned char* sample, std::uint32_t width, std:
 }
 
 bool DecodePlainTrueColour(const unsigned char* bytes, const PngLayout& layout, std::uint32_t mask,
-                           bool forceAlpha, DecodedPicture& out) {
+                           bool forceAlpha, PictureTarget& target, bool& hasAlpha) {
     const std::size_t pixelBytes = layout.colourType == 6 ? 4 : 3;
     const std::size_t rowLength = static_cast<std::size_t>(layout.width) * pixelBytes;
     const std::uint64_t expected = ExpectedImageDataSize(layout);
     std::vector<unsigned char> data;
     if (!InflateImageData(bytes, layout.imageData, expected, data)) return false;
 
-    out.pixels.resize(static_cast<std::size_t>(layout.width) * layout.height);
-    bool hasAlpha = forceAlpha;
+    std::uint32_t* pixel = target.Pixels(static_cast<int>(layout.width), static_cast<int>(layout.height));
+    if (pixel == nullptr) return false;
+    hasAlpha = forceAlpha;
     const std::vector<unsigned char> zeros(rowLength, 0);
     const unsigned char* above = zeros.data();
-    std::uint32_t* pixel = out.pixels.data();
     for (std::uint32_t y = 0; y < layout.height; ++y) {
         unsigned char* row = data.data() + static_cast<std::size_t>(y) * (rowLength + 1);
         if (!UnfilterRow(row[0], row + 1, above, rowLength, pixelBytes)) return false;
@@ -333,14 +333,11 @@ bool DecodePlainTrueColour(const unsigned char* bytes, const PngLayout& layout, 
         pixel = pixelBytes == 4 ? ConvertRow<4>(row + 1, layout.width, mask, hasAlpha, pixel)
                                 : ConvertRow<3>(row + 1, layout.width, mask, hasAlpha, pixel);
     }
-    out.width = static_cast<int>(layout.width);
-    out.height = static_cast<int>(layout.height);
-    out.hasAlpha = hasAlpha;
     return true;
 }
 
 bool DecodeWithGeneralDecoder(const unsigned char* bytes, std::size_t size, const PngLayout& layout,
-                              std::uint32_t mask, bool forceAlpha, DecodedPicture& out) {
+                              std::uint32_t mask, bool forceAlpha, PictureTarget& target, bool& hasAlpha) {
     const std::uint64_t expected = ExpectedImageDataSize(layout);
     if (!ImageDataInflatesTo(bytes, layout.imageData, expected)) return false;
     int width = 0;
@@ -349,24 +346,33 @@ bool DecodeWithGeneralDecoder(const unsigned char* bytes, std::size_t size, cons
     stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channelsInFile, kRgbaChannels);
     if (rgba == nullptr) return false;
     const std::uint64_t pixelCount = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    if (width <= 0 || height <= 0 || pixelCount > kMaxPicturePixels) {
-        stbi_image_free(rgba);
-        return false;
-    }
-
-    out.pixels.resize(static_cast<std::size_t>(pixelCount));
-    bool hasAlpha = forceAlpha;
-    const stbi_uc* source = rgba;
-    for (std::uint32_t& pixel : out.pixels) {
-        pixel = ConvertOnePixel(source[0], source[1], source[2], source[3], mask, hasAlpha);
-        source += kRgbaChannels;
+    std::uint32_t* pixel = width > 0 && height > 0 && pixelCount <= kMaxPicturePixels ? target.Pixels(width, height)
+                                                                                      : nullptr;
+    if (pixel != nullptr) {
+        hasAlpha = forceAlpha;
+        const stbi_uc* source = rgba;
+        for (std::uint64_t i = 0; i < pixelCount; ++i, source += kRgbaChannels) {
+            *pixel++ = ConvertOnePixel(source[0], source[1], source[2], source[3], mask, hasAlpha);
+        }
     }
     stbi_image_free(rgba);
-    out.width = width;
-    out.height = height;
-    out.hasAlpha = hasAlpha;
-    return true;
+    return pixel != nullptr;
 }
+
+// The pixels in a vector of the picture's own.
+class VectorTarget : public PictureTarget {
+public:
+    explicit VectorTarget(DecodedPicture& picture) : m_picture(picture) {}
+    std::uint32_t* Pixels(int width, int height) override {
+        m_picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        m_picture.width = width;
+        m_picture.height = height;
+        return m_picture.pixels.data();
+    }
+
+private:
+    DecodedPicture& m_picture;
+};
 
 }  // namespace
 
@@ -375,16 +381,23 @@ std::uint32_t ConvertPixel(unsigned char red, unsigned char green, unsigned char
     return ConvertOnePixel(red, green, blue, alpha, mask, hasAlpha);
 }
 
-bool DecodePicture(const unsigned char* bytes, std::size_t size, std::uint32_t mask, bool forceAlpha,
-                   DecodedPicture& out) {
-    ClearPicture(out);
+bool DecodePictureTo(const unsigned char* bytes, std::size_t size, std::uint32_t mask, bool forceAlpha,
+                     PictureTarget& target, bool& hasAlpha) {
+    hasAlpha = false;
     if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
     PngLayout layout;
     if (!IsPng(bytes, size) || !ReadPngLayout(bytes, size, layout) || !HasAcceptableDimensions(layout)) return false;
     if (ExpectedImageDataSize(layout) == 0) return false;
-    const bool decoded = IsPlainTrueColour(layout, bytes, size)
-                             ? DecodePlainTrueColour(bytes, layout, mask, forceAlpha, out)
-                             : DecodeWithGeneralDecoder(bytes, size, layout, mask, forceAlpha, out);
+    return IsPlainTrueColour(layout, bytes, size)
+               ? DecodePlainTrueColour(bytes, layout, mask, forceAlpha, target, hasAlpha)
+               : DecodeWithGeneralDecoder(bytes, size, layout, mask, forceAlpha, target, hasAlpha);
+}
+
+bool DecodePicture(const unsigned char* bytes, std::size_t size, std::uint32_t mask, bool forceAlpha,
+                   DecodedPicture& out) {
+    ClearPicture(out);
+    VectorTarget target(out);
+    const bool decoded = DecodePictureTo(bytes, size, mask, forceAlpha, target, out.hasAlpha);
     if (!decoded) ClearPicture(out);
     return decoded;
 }

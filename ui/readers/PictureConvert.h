@@ -40,6 +40,23 @@ constexpr int kMaxPictureSide = 16384;
 bool DecodePicture(const unsigned char* bytes, std::size_t size, std::uint32_t mask, bool forceAlpha,
                    DecodedPicture& out);
 
+// Where DecodePictureTo puts the pixels: a buffer of width x height pixels
+// in DecodedPicture's form, asked for once the picture is known to decode
+// (null refuses the picture). What it holds after a failure is not a
+// picture.
+class PictureTarget {
+public:
+    virtual std::uint32_t* Pixels(int width, int height) = 0;
+
+protected:
+    ~PictureTarget() = default;
+};
+
+// DecodePicture into the caller's own buffer (a bitmap's, say), so that
+// the pixels are written once.
+bool DecodePictureTo(const unsigned char* bytes, std::size_t size, std::uint32_t mask, bool forceAlpha,
+                     PictureTarget& target, bool& hasAlpha);
+
 // The per-pixel step of DecodePicture, for one RGBA pixel. Sets hasAlpha
 // when the pixel needs blending.
 std::uint32_t ConvertPixel(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha,

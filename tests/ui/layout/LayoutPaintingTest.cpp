@@ -278,6 +278,123 @@ TEST(LayoutPaintingPictureTableTest, FailedPictureIsLoadedOncePerWindow) {
     ::DeleteFileA(late.c_str());
 }
 
+// The renderer blends unscaled pieces between its own bitmaps itself; every
+// alpha, over every kind of destination pixel, must come out as the
+// system's blend makes it, wherever the piece lands, and bitmaps of other
+// makers still get the system's blend.
+enum class SurfaceMaker { Renderer, OtherTopDown, OtherBottomUp };
+
+struct BlendTarget {
+    const char* label;
+    SurfaceMaker maker;
+    RECT clip;  // empty: none
+    RECT dest;
+};
+
+std::ostream& operator<<(std::ostream& out, const BlendTarget& t) { return out << t.label; }
+
+const int kBlendWidth = 256;
+const int kBlendHeight = 3;
+
+// A surface whose pixels, by their place in the picture (not in memory),
+// are of every alpha and colour, premultiplied or not.
+struct BlendSurface {
+    ScopedMemoryDC dc{nullptr};
+    ScopedBitmap bitmap;
+    DWORD* bits = nullptr;
+    bool bottomUp = false;
+
+    explicit BlendSurface(SurfaceMaker maker) : bottomUp(maker == SurfaceMaker::OtherBottomUp) {
+        BYTE* pixels = nullptr;
+        if (maker == SurfaceMaker::Renderer) {
+            bitmap = ScopedBitmap(CRenderEngine::CreateARGB32Bitmap(nullptr, kBlendWidth, kBlendHeight, &pixels));
+        } else {
+            BITMAPINFO info = {};
+            info.bmiHeader.biSize = sizeof(info.bmiHeader);
+            info.bmiHeader.biWidth = kBlendWidth;
+            info.bmiHeader.biHeight = bottomUp ? kBlendHeight : -kBlendHeight;
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            void* made = nullptr;
+            bitmap = ScopedBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &made, nullptr, 0));
+            pixels = static_cast<BYTE*>(made);
+        }
+        bits = reinterpret_cast<DWORD*>(pixels);
+        for (int y = 0; bits != nullptr && y < kBlendHeight; ++y) {
+            for (int x = 0; x < kBlendWidth; ++x) At(x, y) = static_cast<DWORD>(static_cast<unsigned>(y * kBlendWidth + x) * 2654435761u);
+        }
+    }
+    DWORD& At(int x, int y) const { return bits[(bottomUp ? kBlendHeight - 1 - y : y) * kBlendWidth + x]; }
+    std::vector<DWORD> Pixels() const {
+        std::vector<DWORD> pixels;
+        for (int y = 0; y < kBlendHeight; ++y) {
+            for (int x = 0; x < kBlendWidth; ++x) pixels.push_back(At(x, y));
+        }
+        return pixels;
+    }
+};
+
+class UnscaledBlendTest : public ::testing::TestWithParam<BlendTarget> {};
+
+TEST_P(UnscaledBlendTest, GivesTheSystemsBlend) {
+    const BlendTarget& t = GetParam();
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < kBlendWidth; ++x) {
+            const unsigned char a = static_cast<unsigned char>(x);
+            const unsigned char b = static_cast<unsigned char>(255 - x);
+            pixels.push_back(y == 0 ? Rgba{200, 100, 50, a} : Rgba{a, b, 7, b});
+        }
+    }
+    const std::string path = Fixture().folder + "alphas.png";
+    WriteFile(path, EncodeRgbaPng(kBlendWidth, 2, pixels));
+    TImageInfo* picture = CRenderEngine::LoadImage(Utf8ToWide(path).c_str());
+    ASSERT_NE(nullptr, picture);
+    const RECT part = {0, 0, kBlendWidth, 2};
+    const RECT none = {0, 0, 0, 0};
+    const RECT everywhere = {-1000, -1000, 1000, 1000};
+
+    BlendSurface ours(t.maker);
+    BlendSurface system(SurfaceMaker::Renderer);
+    ASSERT_NE(nullptr, ours.bits);
+    ASSERT_NE(nullptr, system.bits);
+    {
+        ScopedSelectObject selectOurs(ours.dc.Get(), ours.bitmap.Get());
+        ScopedSelectObject selectSystem(system.dc.Get(), system.bitmap.Get());
+        if (!::IsRectEmpty(&t.clip)) {
+            ::IntersectClipRect(ours.dc.Get(), t.clip.left, t.clip.top, t.clip.right, t.clip.bottom);
+            ::IntersectClipRect(system.dc.Get(), t.clip.left, t.clip.top, t.clip.right, t.clip.bottom);
+        }
+        CRenderEngine::DrawImage(ours.dc.Get(), picture->hBitmap, t.dest, everywhere, part, none, true);
+
+        ScopedMemoryDC source(nullptr);
+        ScopedSelectObject selectPicture(source.Get(), picture->hBitmap);
+        const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ::AlphaBlend(system.dc.Get(), t.dest.left, t.dest.top, kBlendWidth, 2, source.Get(), 0, 0, kBlendWidth, 2,
+                     blend);
+        ::GdiFlush();
+    }
+    CRenderEngine::FreeImage(picture);
+    const std::vector<DWORD> untouched = BlendSurface(SurfaceMaker::Renderer).Pixels();
+    const std::vector<DWORD> expected = system.Pixels();
+    const std::vector<DWORD> actual = ours.Pixels();
+    ASSERT_NE(untouched, expected) << "the system's blend drew nothing";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(expected[i], actual[i]) << "pixel " << i << std::hex << ": " << expected[i] << " against " << actual[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, UnscaledBlendTest,
+    ::testing::Values(BlendTarget{"Renderers", SurfaceMaker::Renderer, {0, 0, 0, 0}, {0, 0, kBlendWidth, 2}},
+                      BlendTarget{"RenderersLowerRows", SurfaceMaker::Renderer, {0, 0, 0, 0}, {0, 1, kBlendWidth, 3}},
+                      BlendTarget{"RenderersClipped", SurfaceMaker::Renderer, {10, 0, 100, 2}, {0, 0, kBlendWidth, 2}},
+                      BlendTarget{"RenderersPartlyOffTheSurface", SurfaceMaker::Renderer, {0, 0, 0, 0},
+                                  {-20, 2, kBlendWidth - 20, 4}},
+                      BlendTarget{"OtherTopDown", SurfaceMaker::OtherTopDown, {0, 0, 0, 0}, {0, 1, kBlendWidth, 3}},
+                      BlendTarget{"OtherBottomUp", SurfaceMaker::OtherBottomUp, {0, 0, 0, 0}, {0, 1, kBlendWidth, 3}}),
+    [](const ::testing::TestParamInfo<BlendTarget>& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace layout_test
 

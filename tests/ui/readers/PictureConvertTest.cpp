@@ -440,4 +440,58 @@ TEST(PictureConvertTest, SkinPicturesDecodeLikeTheGeneralDecoder) {
     EXPECT_GE(checked, 10);
 }
 
+// The caller's buffer is asked for once, with the picture's size, and only
+// for a picture that decodes; a buffer refused is a picture refused.
+class CountingTarget : public PictureTarget {
+public:
+    explicit CountingTarget(bool refuse) : m_refuse(refuse) {}
+    std::uint32_t* Pixels(int width, int height) override {
+        ++calls;
+        askedWidth = width;
+        askedHeight = height;
+        pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xDEADBEEF);
+        return m_refuse ? nullptr : pixels.data();
+    }
+    int calls = 0;
+    int askedWidth = 0;
+    int askedHeight = 0;
+    std::vector<std::uint32_t> pixels;
+
+private:
+    bool m_refuse;
+};
+
+TEST(PictureConvertTest, CallersBufferIsAskedForOnceAndOnlyForAPictureThatDecodes) {
+    const std::vector<unsigned char> rgba = EncodeRgbaPng(3, 2, std::vector<Rgba>(6, Rgba{1, 2, 3, 255}));
+    const std::vector<unsigned char> grey = EncodePng(3, 2, PngColourType::Grey, {9, 9, 9, 9, 9, 9});
+    const struct {
+        const char* label;
+        std::vector<unsigned char> png;
+        bool decodes;
+        std::uint32_t firstPixel;
+    } cases[] = {
+        {"rgba", rgba, true, 0xFF010203},
+        {"grey, through the general decoder", grey, true, 0xFF090909},
+        {"rgba with a byte too many", OnePixelPngWithImageData({0, 1, 2, 3, 4, 5}), false, 0},
+        {"grey with a byte too many", AssemblePng(1, 1, 8, 0, 0, ZlibCompress({0, 1, 2})), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        CountingTarget target(false);
+        bool hasAlpha = true;
+        EXPECT_EQ(c.decodes, DecodePictureTo(c.png.data(), c.png.size(), kMagentaMask, false, target, hasAlpha));
+        EXPECT_EQ(c.decodes ? 1 : 0, target.calls);
+        if (!c.decodes) continue;
+        EXPECT_EQ(3, target.askedWidth);
+        EXPECT_EQ(2, target.askedHeight);
+        EXPECT_EQ(c.firstPixel, target.pixels[0]);
+        EXPECT_EQ(c.firstPixel, target.pixels.back());
+        EXPECT_FALSE(hasAlpha);
+
+        CountingTarget refusing(true);
+        EXPECT_FALSE(DecodePictureTo(c.png.data(), c.png.size(), kMagentaMask, false, refusing, hasAlpha));
+        EXPECT_EQ(1, refusing.calls);
+    }
+}
+
 }  // namespace
