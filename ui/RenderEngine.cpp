@@ -51,9 +51,9 @@ unsigned char Premultiply(unsigned char channel, unsigned char alpha) {
     return static_cast<unsigned char>(static_cast<unsigned>(channel) * alpha / 255u);
 }
 
-// The system reports no DIB section's row order (its height comes back
-// positive either way), so the bitmaps made here say it themselves: their
-// unused resolution field carries this mark, and a bitmap with it is
+// GetObject need not tell a DIB section's row order (Wine gives its height
+// back positive either way), so the bitmaps made here say it themselves:
+// their unused resolution field carries this mark, and a bitmap with it is
 // top-down BGRA made by CreateARGB32Bitmap.
 const LONG kTopDownArgbMark = 0x7D0A4247;
 

@@ -15,8 +15,7 @@ unsigned char Premultiply(unsigned char channel, unsigned char alpha) {
     return static_cast<unsigned char>(static_cast<unsigned>(channel) * alpha / 255u);
 }
 
-// One pixel to its premultiplied 0xAARRGGBB form; inline so that the
-// picture loops keep hasAlpha in a register.
+// One pixel to its premultiplied 0xAARRGGBB form, with the mask applied.
 inline std::uint32_t ConvertOnePixel(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha,
                                      std::uint32_t mask, bool& hasAlpha) {
     if (alpha != 255) {
@@ -257,8 +256,8 @@ bool InflateImageData(const unsigned char* bytes, const std::vector<ChunkSpan>& 
     return false;  // the stream never ended
 }
 
-// Written as selections rather than branches: which candidate wins changes
-// from byte to byte, and a mispredicted branch costs more than the sums.
+// The byte to the left, above or above left, whichever is nearest to their
+// linear estimate; ties go to the left, then to the one above.
 inline unsigned char PaethPredictor(int left, int above, int upperLeft) {
     const int toLeft = std::abs(above - upperLeft);
     const int toAbove = std::abs(left - upperLeft);
