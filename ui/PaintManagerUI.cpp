@@ -19,6 +19,8 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/readers/AttributeValues.h"
 #include "ui/ControlUI.h"
@@ -37,6 +39,48 @@ struct CPaintManagerUI::FontEntry {
 
 // A file text of the picture table: its picture, or null once loading it
 // has failed, and how often the window loaded it.
+namespace {
+
+// A picture decoded on a thread of its own, from bytes already read (the
+// skin package is read on the window's thread only). Without a thread it
+// is decoded at once.
+class PictureDecoding {
+public:
+    PictureDecoding(std::vector<unsigned char> bytes, DWORD mask) : m_bytes(std::move(bytes)), m_mask(mask) {
+        m_thread = ::CreateThread(nullptr, 0, &PictureDecoding::Run, this, 0, nullptr);
+        if (m_thread == nullptr) Run(this);
+    }
+    ~PictureDecoding() { CRenderEngine::FreeImage(Take(), true); }
+    PictureDecoding(const PictureDecoding&) = delete;
+    PictureDecoding& operator=(const PictureDecoding&) = delete;
+
+    // Waits for the decoding to end; the picture, or null, is the caller's.
+    TImageInfo* Take() {
+        if (m_thread != nullptr) {
+            ::WaitForSingleObject(m_thread, INFINITE);
+            ::CloseHandle(m_thread);
+            m_thread = nullptr;
+        }
+        TImageInfo* picture = m_picture;
+        m_picture = nullptr;
+        return picture;
+    }
+
+private:
+    static DWORD WINAPI Run(void* context) {
+        PictureDecoding& decoding = *static_cast<PictureDecoding*>(context);
+        decoding.m_picture = CRenderEngine::DecodeImage(decoding.m_bytes, decoding.m_mask);
+        return 0;
+    }
+
+    std::vector<unsigned char> m_bytes;
+    DWORD m_mask;
+    TImageInfo* m_picture = nullptr;
+    HANDLE m_thread = nullptr;
+};
+
+}  // namespace
+
 struct CPaintManagerUI::ImageEntry {
     explicit ImageEntry(TImageInfo* picture) : info(picture) {}
     ~ImageEntry() { CRenderEngine::FreeImage(info, true); }
@@ -45,6 +89,8 @@ struct CPaintManagerUI::ImageEntry {
 
     TImageInfo* info;
     int loads = 0;
+    // A decoding started ahead of the picture's first use, not yet asked for.
+    std::unique_ptr<PictureDecoding> ahead;
 };
 
 //-----------------------------------------------------------------------------
@@ -156,7 +202,9 @@ bool CPaintManagerUI::AttachDialog(CControlUI* pControl) {
     m_bUpdateNeeded = true;
     m_bFirstLayout = true;
     m_bFocusNeeded = true;
-    return InitControls(pControl);
+    const bool initialised = InitControls(pControl);
+    DecodeBackgroundAhead();
+    return initialised;
 }
 
 bool CPaintManagerUI::InitControls(CControlUI* pControl, CControlUI* pParent) {
@@ -818,6 +866,12 @@ const TImageInfo* CPaintManagerUI::GetImageEx(const wchar_t* bitmap, const wchar
     std::unique_ptr<ImageEntry>& slot = m_mImages[bitmap];
     if (!slot) slot.reset(new ImageEntry(nullptr));
     ImageEntry& entry = *slot;
+    if (entry.ahead) {
+        entry.info = entry.ahead->Take();
+        entry.ahead.reset();
+        if (entry.info != nullptr && m_bLayered) entry.info->bAlpha = true;
+        return entry.info;
+    }
     // The first use decides the mask: later uses get the cached picture. A
     // picture that failed stays failed for this window, so that a missing
     // or broken one costs its load once, not at every paint.
@@ -840,8 +894,39 @@ const TImageInfo* CPaintManagerUI::AddImage(const wchar_t* bitmap, HBITMAP hBitm
     info->bAlpha = bAlpha;
     std::unique_ptr<ImageEntry>& slot = m_mImages[bitmap];
     if (!slot) slot.reset(new ImageEntry(nullptr));
+    slot->ahead.reset();  // a picture decoded ahead was never used: the given one wins
     slot->info = info;
     return info;
+}
+
+namespace {
+
+CControlUI* HasBackgroundPicture(CControlUI* pControl, LPVOID) {
+    return pControl->GetBkImage().IsEmpty() ? nullptr : pControl;
+}
+
+}  // namespace
+
+// The window's background is its biggest picture, and the first one its
+// first paint draws. Its decoding starts as soon as the layout is attached
+// and runs on its own thread while the rest of the window is made (the
+// window's InitWindow, the windows it owns, showing it), so that the first
+// paint finds it done or nearly. It stays provisional until that paint asks
+// for it: a picture given with AddImage before then still comes first.
+void CPaintManagerUI::DecodeBackgroundAhead() {
+    if (m_pRoot == nullptr) return;
+    // Depth first, parents before their children, hidden ones left out: the
+    // first background the first paint draws.
+    CControlUI* owner = m_pRoot->FindControl(HasBackgroundPicture, nullptr, UIFIND_VISIBLE | UIFIND_ME_FIRST);
+    if (owner == nullptr) return;
+    const ImageDescription description = ParseImageDescription(owner->GetBkImage().GetData());
+    if (description.file.empty() || m_mImages.count(description.file) != 0) return;
+    std::vector<unsigned char> bytes;
+    if (!LoadPictureBytes(description.file.c_str(), bytes) || bytes.empty()) return;  // the paint finds out
+    std::unique_ptr<ImageEntry> entry(new ImageEntry(nullptr));
+    entry->loads = 1;
+    entry->ahead.reset(new PictureDecoding(std::move(bytes), description.mask));
+    m_mImages.emplace(description.file, std::move(entry));
 }
 
 std::map<std::wstring, int> CPaintManagerUI::GetImageLoadCounts() const {

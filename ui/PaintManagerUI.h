@@ -117,7 +117,10 @@ public:
     DWORD GetDefaultFontColor() const { return kDefaultFontColor; }
     DWORD GetDefaultDisabledColor() const { return kDefaultDisabledColor; }
 
-    // The window's picture table, keyed by the file text as written.
+    // The window's picture table, keyed by the file text as written. The
+    // first background the first paint draws is decoded ahead, from the
+    // moment the layout is attached, and joins the table when that paint
+    // (or GetImageEx) asks for it.
     const TImageInfo* GetImage(const wchar_t* bitmap) const;
     // Returns the cached picture or loads it (package first, then the file
     // text as a path); null when it cannot be loaded, which is remembered:
@@ -126,7 +129,8 @@ public:
     // Takes ownership of the bitmap; fails if the name has a picture.
     const TImageInfo* AddImage(const wchar_t* bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha);
     // Each file text the window has loaded a picture for, successfully or
-    // not, with how often it did: once, for a window's whole life.
+    // not, with how often it did: once, for a window's whole life (a
+    // decoding started ahead is that once).
     std::map<std::wstring, int> GetImageLoadCounts() const;
 
     // ---- Process-wide skin state ----
@@ -145,6 +149,7 @@ public:
 private:
     struct FontEntry;
     struct ImageEntry;
+    void DecodeBackgroundAhead();
 
     // Input.
     static bool RunFilters(std::vector<IMessageFilterUI*> filters, UINT uMsg, WPARAM wParam, LPARAM lParam,

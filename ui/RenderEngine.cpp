@@ -247,6 +247,11 @@ TImageInfo* CRenderEngine::LoadImage(const wchar_t* bitmap, const wchar_t* /*typ
     if (bitmap == nullptr || *bitmap == L'\0') return nullptr;
     std::vector<unsigned char> bytes;
     if (!LoadPictureBytes(bitmap, bytes) || bytes.empty()) return nullptr;
+    return DecodeImage(bytes, mask);
+}
+
+TImageInfo* CRenderEngine::DecodeImage(const std::vector<unsigned char>& bytes, DWORD mask) {
+    if (bytes.empty()) return nullptr;
     BitmapTarget target;
     bool hasAlpha = false;
     if (!DecodePictureTo(bytes.data(), bytes.size(), mask, false, target, hasAlpha)) return nullptr;

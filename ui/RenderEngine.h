@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "ui/readers/DuiString.h"
 #include "ui/UIDefines.h"
 
@@ -13,6 +15,9 @@ public:
     // Loads a picture (skin package first, then the text as a file path),
     // decoded to premultiplied BGRA with the mask applied. Null on failure.
     static TImageInfo* LoadImage(const wchar_t* bitmap, const wchar_t* type = nullptr, DWORD mask = 0);
+    // The decoding half of LoadImage, for picture bytes already read. Touches
+    // nothing but its arguments, so it may run on any thread.
+    static TImageInfo* DecodeImage(const std::vector<unsigned char>& bytes, DWORD mask);
     // A new image record of the icon's pixels, or null.
     static TImageInfo* LoadImageFromHICON(HICON hIcon);
     static void FreeImage(TImageInfo* bitmap, bool bDelete = true);

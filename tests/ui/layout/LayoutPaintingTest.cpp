@@ -249,6 +249,52 @@ TEST(LayoutPaintingPictureTableTest, AddedPictureComesBeforeTheFiles) {
     EXPECT_EQ(16, CountPixels(s, 0x102030));
 }
 
+// The first background the first paint draws is decoded from the moment
+// the layout is attached, on a thread of its own; the paint takes it. A
+// hidden control's background is not it, nor is any other picture.
+TEST(LayoutPaintingPictureTableTest, FirstPaintsBackgroundIsDecodedAheadAndTakenByThePaint) {
+    const std::string document = Fixture().Expand(
+        "<Window><Container><VerticalLayout visible=\"false\" bkimage=\"{strip}\"/>"
+        "<VerticalLayout bkimage=\"{grid}\"><Button float=\"true\" pos=\"0,0,2,1\" "
+        "normalimage=\"file='{magenta}' mask='0xffff00ff'\"/></VerticalLayout></Container></Window>");
+    const std::wstring grid = Utf8ToWide(Fixture().folder + "grid.png");
+    const std::wstring magenta = Utf8ToWide(Fixture().folder + "magenta.png");
+    {
+        // Closed before its first paint, with its decoding under way.
+        LayoutTestWindow closedEarly;
+        ASSERT_TRUE(closedEarly.Create(0, 0, 6, 6));
+        ASSERT_TRUE(closedEarly.Build(document));
+    }
+    LayoutTestWindow window;
+    ASSERT_TRUE(window.Create(0, 0, 6, 6));
+    ASSERT_TRUE(window.Build(document));
+    EXPECT_EQ((std::map<std::wstring, int>{{grid, 1}}), window.Manager().GetImageLoadCounts());
+    EXPECT_EQ(nullptr, window.Manager().GetImage(grid.c_str())) << "taken before any paint asked for it";
+
+    const Surface s{window.Render(kBlack), 6};
+    EXPECT_EQ(GridColor(5, 5), s.At(5, 5));
+    EXPECT_EQ(0x0A141Eu, s.At(1, 0));
+    EXPECT_NE(nullptr, window.Manager().GetImage(grid.c_str()));
+    EXPECT_EQ((std::map<std::wstring, int>{{grid, 1}, {magenta, 1}}), window.Manager().GetImageLoadCounts());
+}
+
+TEST(LayoutPaintingPictureTableTest, AddedPictureComesBeforeABackgroundDecodedAhead) {
+    LayoutTestWindow window;
+    ASSERT_TRUE(window.Create(0, 0, 4, 4));
+    ASSERT_TRUE(window.Build(Fixture().Expand(R"(<Window><Container><VerticalLayout bkimage="{grid}"/></Container></Window>)")));
+    const std::wstring grid = Utf8ToWide(Fixture().folder + "grid.png");
+    BYTE* bits = nullptr;
+    HBITMAP bitmap = CRenderEngine::CreateARGB32Bitmap(nullptr, 1, 1, &bits);
+    ASSERT_NE(nullptr, bitmap);
+    bits[0] = 0x30;  // B
+    bits[1] = 0x20;  // G
+    bits[2] = 0x10;  // R
+    bits[3] = 0xFF;
+    ASSERT_NE(nullptr, window.Manager().AddImage(grid.c_str(), bitmap, 1, 1, false));
+    const Surface s{window.Render(kBlack), 4};
+    EXPECT_EQ(16, CountPixels(s, 0x102030));
+}
+
 TEST(LayoutPaintingPictureTableTest, FailedPictureIsLoadedOncePerWindow) {
     // One picture that is not there yet, one whose bytes are no PNG.
     const std::string late = Fixture().folder + "late-" + std::to_string(::GetTickCount()) + ".png";
