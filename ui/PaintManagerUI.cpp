@@ -41,26 +41,27 @@ struct CPaintManagerUI::FontEntry {
 // has failed, and how often the window loaded it.
 namespace {
 
-// A picture decoded on a thread of its own, from bytes already read (the
-// skin package is read on the window's thread only). Without a thread it
-// is decoded at once.
+// A picture decoded on a thread of the system's pool, from bytes already
+// read (the skin package is read on the window's thread only). A thread of
+// its own would stay in the process's memory after the work, while the
+// browser's requests later run on the same pool. Where the work cannot be
+// queued it is done at once.
 class PictureDecoding {
 public:
-    PictureDecoding(std::vector<unsigned char> bytes, DWORD mask) : m_bytes(std::move(bytes)), m_mask(mask) {
-        m_thread = ::CreateThread(nullptr, 0, &PictureDecoding::Run, this, 0, nullptr);
-        if (m_thread == nullptr) Run(this);
+    PictureDecoding(std::vector<unsigned char> bytes, DWORD mask)
+        : m_bytes(std::move(bytes)), m_mask(mask), m_done(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        if (m_done == nullptr || !::QueueUserWorkItem(&PictureDecoding::Run, this, WT_EXECUTEDEFAULT)) Decode();
     }
-    ~PictureDecoding() { CRenderEngine::FreeImage(Take(), true); }
+    ~PictureDecoding() {
+        CRenderEngine::FreeImage(Take(), true);
+        if (m_done != nullptr) ::CloseHandle(m_done);
+    }
     PictureDecoding(const PictureDecoding&) = delete;
     PictureDecoding& operator=(const PictureDecoding&) = delete;
 
     // Waits for the decoding to end; the picture, or null, is the caller's.
     TImageInfo* Take() {
-        if (m_thread != nullptr) {
-            ::WaitForSingleObject(m_thread, INFINITE);
-            ::CloseHandle(m_thread);
-            m_thread = nullptr;
-        }
+        if (m_done != nullptr) ::WaitForSingleObject(m_done, INFINITE);
         TImageInfo* picture = m_picture;
         m_picture = nullptr;
         return picture;
@@ -68,15 +69,18 @@ public:
 
 private:
     static DWORD WINAPI Run(void* context) {
-        PictureDecoding& decoding = *static_cast<PictureDecoding*>(context);
-        decoding.m_picture = CRenderEngine::DecodeImage(decoding.m_bytes, decoding.m_mask);
+        static_cast<PictureDecoding*>(context)->Decode();
         return 0;
+    }
+    void Decode() {
+        m_picture = CRenderEngine::DecodeImage(m_bytes, m_mask);
+        if (m_done != nullptr) ::SetEvent(m_done);
     }
 
     std::vector<unsigned char> m_bytes;
     DWORD m_mask;
+    HANDLE m_done;
     TImageInfo* m_picture = nullptr;
-    HANDLE m_thread = nullptr;
 };
 
 }  // namespace
@@ -909,7 +913,7 @@ CControlUI* HasBackgroundPicture(CControlUI* pControl, LPVOID) {
 
 // The window's background is its biggest picture, and the first one its
 // first paint draws. Its decoding starts as soon as the layout is attached
-// and runs on its own thread while the rest of the window is made (the
+// and runs on a pool thread while the rest of the window is made (the
 // window's InitWindow, the windows it owns, showing it), so that the first
 // paint finds it done or nearly. It stays provisional until that paint asks
 // for it: a picture given with AddImage before then still comes first.
