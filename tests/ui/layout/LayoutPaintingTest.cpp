@@ -250,7 +250,7 @@ TEST(LayoutPaintingPictureTableTest, AddedPictureComesBeforeTheFiles) {
 }
 
 // The first background the first paint draws is decoded from the moment
-// the layout is attached, on a thread of its own; the paint takes it. A
+// the layout is attached, on another thread; the paint takes it. A
 // hidden control's background is not it, nor is any other picture.
 TEST(LayoutPaintingPictureTableTest, FirstPaintsBackgroundIsDecodedAheadAndTakenByThePaint) {
     const std::string document = Fixture().Expand(
