@@ -126,9 +126,7 @@ DWORD BlendOver(DWORD destination, DWORD source) {
 // clip that is not one rectangle, a piece outside its picture) is left to
 // the system.
 bool BlendUnscaled(HDC hDC, HDC source, const RECT& d, const RECT& s) {
-    if (SpanSize(d.left, d.right) != SpanSize(s.left, s.right) || SpanSize(d.top, d.bottom) != SpanSize(s.top, s.bottom)) {
-        return false;
-    }
+    if (Width(d) != Width(s) || Height(d) != Height(s)) return false;
     ArgbRows to;
     ArgbRows from;
     if (!SelectedArgbRows(hDC, to) || !SelectedArgbRows(source, from)) return false;

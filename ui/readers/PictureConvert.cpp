@@ -7,6 +7,8 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include "ui/readers/ZipArchive.h"
+
 namespace {
 
 const int kRgbaChannels = 4;
@@ -74,6 +76,7 @@ struct PngLayout {
     unsigned bitDepth = 0;
     unsigned colourType = 0;
     unsigned interlace = 0;
+    bool transparentColour = false;  // a tRNS chunk
     std::vector<ChunkSpan> imageData;
 };
 
@@ -102,6 +105,8 @@ bool ReadPngLayout(const unsigned char* bytes, std::size_t size, PngLayout& layo
             span.offset = static_cast<std::size_t>(pos + 8);
             span.length = length;
             layout.imageData.push_back(span);
+        } else if (IsChunkType(type, "tRNS")) {
+            layout.transparentColour = true;
         } else if (IsChunkType(type, "IEND")) {
             return true;
         }
@@ -206,24 +211,10 @@ bool ImageDataInflatesTo(const unsigned char* bytes, const std::vector<ChunkSpan
 // transparent colour. These are inflated once, by zlib, straight into a
 // buffer of the exact size and unfiltered here; the general decoder would
 // inflate them a second time, after the size check, and more slowly.
-bool IsPlainTrueColour(const PngLayout& layout, const unsigned char* bytes, std::size_t size) {
-    if (layout.bitDepth != 8 || layout.interlace != 0) return false;
-    if (layout.colourType != 2 && layout.colourType != 6) return false;
-    std::uint64_t pos = sizeof(kPngSignature);
-    // ReadPngLayout has seen every chunk up to the end chunk inside the buffer.
-    while (pos + kChunkOverhead <= size) {
-        const std::uint32_t length = ReadBe32(bytes + pos);
-        const unsigned char* type = bytes + pos + 4;
-        if (IsChunkType(type, "tRNS")) return false;
-        if (IsChunkType(type, "IEND")) return true;
-        pos += kChunkOverhead + length;
-    }
-    return false;
+bool IsPlainTrueColour(const PngLayout& layout) {
+    return layout.bitDepth == 8 && layout.interlace == 0 && (layout.colourType == 2 || layout.colourType == 6) &&
+           !layout.transparentColour;
 }
-
-// Deflate turns no byte into more than 1032: image data that could not fill
-// the buffer is refused before the buffer is made.
-const std::uint64_t kMaxDeflateRatio = 1032;
 
 // Inflates the image data into out, which must come to exactly expected
 // bytes; one byte of room more tells a longer stream apart.
@@ -231,7 +222,7 @@ bool InflateImageData(const unsigned char* bytes, const std::vector<ChunkSpan>& 
                       std::vector<unsigned char>& out) {
     std::uint64_t compressed = 0;
     for (const ChunkSpan& chunk : chunks) compressed += chunk.length;
-    if (expected > kMaxDeflateRatio * compressed) return false;
+    if (expected > kMaxDeflateRatio * compressed) return false;  // could never fill the buffer: not made
     InflateStream inflater;
     if (!inflater.IsReady()) return false;
     z_stream& stream = inflater.Get();
@@ -312,11 +303,10 @@ std::uint32_t* ConvertRow(const unsigned char* sample, std::uint32_t width, std:
     return pixel;
 }
 
-bool DecodePlainTrueColour(const unsigned char* bytes, const PngLayout& layout, std::uint32_t mask,
-                           bool forceAlpha, PictureTarget& target, bool& hasAlpha) {
+bool DecodePlainTrueColour(const unsigned char* bytes, const PngLayout& layout, std::uint64_t expected,
+                           std::uint32_t mask, bool forceAlpha, PictureTarget& target, bool& hasAlpha) {
     const std::size_t pixelBytes = layout.colourType == 6 ? 4 : 3;
     const std::size_t rowLength = static_cast<std::size_t>(layout.width) * pixelBytes;
-    const std::uint64_t expected = ExpectedImageDataSize(layout);
     std::vector<unsigned char> data;
     if (!InflateImageData(bytes, layout.imageData, expected, data)) return false;
 
@@ -336,8 +326,8 @@ bool DecodePlainTrueColour(const unsigned char* bytes, const PngLayout& layout, 
 }
 
 bool DecodeWithGeneralDecoder(const unsigned char* bytes, std::size_t size, const PngLayout& layout,
-                              std::uint32_t mask, bool forceAlpha, PictureTarget& target, bool& hasAlpha) {
-    const std::uint64_t expected = ExpectedImageDataSize(layout);
+                              std::uint64_t expected, std::uint32_t mask, bool forceAlpha, PictureTarget& target,
+                              bool& hasAlpha) {
     if (!ImageDataInflatesTo(bytes, layout.imageData, expected)) return false;
     int width = 0;
     int height = 0;
@@ -386,10 +376,11 @@ bool DecodePictureTo(const unsigned char* bytes, std::size_t size, std::uint32_t
     if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
     PngLayout layout;
     if (!IsPng(bytes, size) || !ReadPngLayout(bytes, size, layout) || !HasAcceptableDimensions(layout)) return false;
-    if (ExpectedImageDataSize(layout) == 0) return false;
-    return IsPlainTrueColour(layout, bytes, size)
-               ? DecodePlainTrueColour(bytes, layout, mask, forceAlpha, target, hasAlpha)
-               : DecodeWithGeneralDecoder(bytes, size, layout, mask, forceAlpha, target, hasAlpha);
+    const std::uint64_t expected = ExpectedImageDataSize(layout);
+    if (expected == 0) return false;
+    return IsPlainTrueColour(layout)
+               ? DecodePlainTrueColour(bytes, layout, expected, mask, forceAlpha, target, hasAlpha)
+               : DecodeWithGeneralDecoder(bytes, size, layout, expected, mask, forceAlpha, target, hasAlpha);
 }
 
 bool DecodePicture(const unsigned char* bytes, std::size_t size, std::uint32_t mask, bool forceAlpha,

@@ -15,10 +15,6 @@ const std::size_t kLocalHeaderSize = 30;
 // The end record may be followed by a comment of up to 65,535 bytes.
 const std::size_t kEndOfDirectorySearchSpan = kEndOfDirectorySize + 65535;
 
-// Deflate's best case turns 2 bits into 258 bytes: no stream inflates to
-// more than 1032 times its own length.
-const std::uint64_t kMaxDeflateRatio = 1032;
-
 const std::uint16_t kFlagEncrypted = 0x0001;
 const std::uint16_t kMethodStored = 0;
 const std::uint16_t kMethodDeflated = 8;

@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+// Deflate's best case turns 2 bits into 258 bytes: no stream inflates to
+// more than 1032 times its own length. Both the zip entries and a picture's
+// image data are refused before any buffer is made when they claim more.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
 class ZipArchive {
 public:
     // Names this long or longer are never found.

@@ -232,17 +232,20 @@ TEST(LayoutPaintingPictureTableTest, FirstMaskWins) {
     EXPECT_EQ(2, picture->nX);
 }
 
+// A 1 x 1 bitmap of the renderer's kind, fully opaque in the given colour.
+HBITMAP OpaquePixelBitmap(DWORD rgb) {
+    BYTE* bits = nullptr;
+    HBITMAP bitmap = CRenderEngine::CreateARGB32Bitmap(nullptr, 1, 1, &bits);
+    if (bitmap != nullptr) *reinterpret_cast<DWORD*>(bits) = 0xFF000000u | rgb;
+    return bitmap;
+}
+
 TEST(LayoutPaintingPictureTableTest, AddedPictureComesBeforeTheFiles) {
     LayoutTestWindow window;
     ASSERT_TRUE(window.Create(0, 0, 4, 4));
     ASSERT_TRUE(window.Build(R"(<Window><Container><VerticalLayout bkimage="Logo.png"/></Container></Window>)"));
-    BYTE* bits = nullptr;
-    HBITMAP bitmap = CRenderEngine::CreateARGB32Bitmap(nullptr, 1, 1, &bits);
+    HBITMAP bitmap = OpaquePixelBitmap(0x102030);
     ASSERT_NE(nullptr, bitmap);
-    bits[0] = 0x30;  // B
-    bits[1] = 0x20;  // G
-    bits[2] = 0x10;  // R
-    bits[3] = 0xFF;
     ASSERT_NE(nullptr, window.Manager().AddImage(L"Logo.png", bitmap, 1, 1, false));
     EXPECT_EQ(nullptr, window.Manager().AddImage(L"Logo.png", bitmap, 1, 1, false));  // the name is taken
     const Surface s{window.Render(kBlack), 4};
@@ -283,13 +286,8 @@ TEST(LayoutPaintingPictureTableTest, AddedPictureComesBeforeABackgroundDecodedAh
     ASSERT_TRUE(window.Create(0, 0, 4, 4));
     ASSERT_TRUE(window.Build(Fixture().Expand(R"(<Window><Container><VerticalLayout bkimage="{grid}"/></Container></Window>)")));
     const std::wstring grid = Utf8ToWide(Fixture().folder + "grid.png");
-    BYTE* bits = nullptr;
-    HBITMAP bitmap = CRenderEngine::CreateARGB32Bitmap(nullptr, 1, 1, &bits);
+    HBITMAP bitmap = OpaquePixelBitmap(0x102030);
     ASSERT_NE(nullptr, bitmap);
-    bits[0] = 0x30;  // B
-    bits[1] = 0x20;  // G
-    bits[2] = 0x10;  // R
-    bits[3] = 0xFF;
     ASSERT_NE(nullptr, window.Manager().AddImage(grid.c_str(), bitmap, 1, 1, false));
     const Surface s{window.Render(kBlack), 4};
     EXPECT_EQ(16, CountPixels(s, 0x102030));
