@@ -20,6 +20,7 @@
 #include "tests/e2e/ClientProcess.h"
 #include "tests/e2e/OutsideView.h"
 #include "tests/e2e/Polling.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "ui/ScopedWin.h"
 
 namespace e2e {
@@ -32,15 +33,19 @@ const wchar_t kGameTitle[] = L"Quilvar";
 const wchar_t kTrayIconClass[] = L"__winex11_tray_icon";
 const wchar_t kBoxCaption[] = L"提示";
 
-// The demo port: nothing is served there, and nothing needs to be. The
-// login address holds the keyword, so the game window opens at once.
-const char kLoginAddress[] = "http://127.0.0.1:18631/client/login?client=pc";
+// The login address holds the keyword, so the game window opens at once and
+// its browser asks for that address. It is served: Wine's browser hands an
+// address it cannot reach to the shell's open command, which here is the
+// stand-in, and the service addresses would not be the only ones opened.
+// The service addresses are only opened through the shell: nothing needs
+// to be served there.
+const wchar_t kLoginPath[] = L"/client/login?client=pc";
 const char kServiceAddress[] = "http://127.0.0.1:18631/ServiceCenter?from=client";
 const char kOtherServiceAddress[] = "http://127.0.0.1:18632/ServiceCenter/other";
 
-std::string TrailerWithService(const char* service) { return std::string(kLoginAddress) + "|" + service; }
-
 std::wstring Wide(const char* ascii) { return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii)); }
+
+std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
 
 // The restored client size, and the title bar: six windowless 27-pixel
 // buttons at the right end of the top 27 rows; the browser covers the
@@ -123,8 +128,9 @@ protected:
 
     // Starts a copy with that trailer and waits for the maximised game
     // window's first paint at its maximised size, and for its icon.
-    void StartGame(const std::string& trailer = TrailerWithService(kServiceAddress),
+    void StartGame(const std::string& trailer,
                    const ClientProcess::Environment& environment = ClientProcess::Environment()) {
+        ASSERT_TRUE(m_server.IsListening()) << "the login page cannot be served";
         m_copy = m_copies.WithTrailer(trailer);
         ASSERT_TRUE(m_copy.IsMade()) << m_copy.failure;
         m_client = std::make_unique<ClientProcess>(m_copy.path, std::wstring(), environment);
@@ -144,6 +150,11 @@ protected:
             return m_hTrayIcon != nullptr;
         })) << "the game window's icon never appeared";
     }
+
+    void StartGame() { StartGame(TrailerWithService(kServiceAddress)); }
+
+    std::string LoginAddress() const { return Narrow(m_server.Url(kLoginPath)); }
+    std::string TrailerWithService(const char* service) const { return LoginAddress() + "|" + service; }
 
     HWND GameWindow() const {
         for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
@@ -197,8 +208,9 @@ protected:
 
     HWND WaitForBox() const { return WaitForFilledMessageBox(m_client->Id(), kBoxCaption, kDefaultDeadlineMs); }
 
-    // Declared first, so the client is gone before its stand-in browser and
-    // its copies.
+    // Declared first, so the client is gone before the page it asks for, its
+    // stand-in browser and its copies.
+    LoopbackHttpServer m_server;
     ClientCopies m_copies{BuiltClientPath()};
     std::unique_ptr<BrowserStandIn> m_standIn;
     std::unique_ptr<ClientProcess> m_client;
@@ -330,7 +342,7 @@ TEST_F(GameWindowTest, EveryClickOnTheServiceButtonReadsTheTrailerAnew) {
 // but no service address.
 TEST_F(GameWindowTest, ATrailerWithoutAServiceAddressOpensNothing) {
     ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
-    ASSERT_NO_FATAL_FAILURE(StartGame(std::string(kLoginAddress) + "|"));
+    ASSERT_NO_FATAL_FAILURE(StartGame(LoginAddress() + "|"));
 
     PostKey(m_hGame, VK_RETURN);
     PostServiceButtonClick();

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ std::wstring SignedClientPath() {
 }
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
 
 // The value that `brand inspect` prints after the prefix, or empty.
 std::string InspectedValue(const std::string& output, const std::string& prefix) {
@@ -99,8 +101,19 @@ TEST_F(SignedClientTest, StartsAndFindsTheLoginAndTheServiceAddress) {
 
     // Enter clicks the service button, which has the focus after the first paint.
     PostKey(game, VK_RETURN);
-    ASSERT_TRUE(WaitUntil([&] { return !standIn.OpenedAddresses().empty(); })) << "no service address was opened";
-    EXPECT_EQ(standIn.OpenedAddresses(), std::vector<std::wstring>{Wide(m_sService)});
+    const std::wstring service = Wide(m_sService);
+    std::vector<std::wstring> opened;
+    ASSERT_TRUE(WaitUntil([&] {
+        opened = standIn.OpenedAddresses();
+        return std::find(opened.begin(), opened.end(), service) != opened.end();
+    })) << "no service address was opened";
+    // Nothing is served at the login address, and Wine's browser may hand an
+    // address it fails to reach to the shell's open command, the stand-in:
+    // the game browser's own address may be there too, nothing else.
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), service), 1);
+    for (const std::wstring& address : opened) {
+        EXPECT_TRUE(address == service || address == Wide(m_sLogin)) << "opened besides: " << Narrow(address);
+    }
 }
 
 TEST_F(SignedClientTest, BothWindowsToolsRefuseItAndLeaveItAsItWas) {
