@@ -5,13 +5,18 @@
 #include <shellapi.h>
 
 #include "app/AddressTrailer.h"
+#include "ui/SystemFunction.h"
 
 namespace {
 
 void OpenWithShell(const wchar_t* address) {
+    // The shell's library is loaded at the first request, not at start-up.
+    using ExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+    static const ExecuteFunction shellExecute = SystemFunction<ExecuteFunction>(L"shell32.dll", "ShellExecuteW");
+    if (shellExecute == nullptr) return;
     // The default handler of the address's scheme takes it; what it makes of
     // it is its own business.
-    ::ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOW);
+    shellExecute(nullptr, L"open", address, nullptr, nullptr, SW_SHOW);
 }
 
 TrailerPathSource g_trailerPathSource = GetModulePath;

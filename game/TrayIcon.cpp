@@ -3,9 +3,19 @@
 #include <cstring>
 #include <cwchar>
 
+#include "ui/SystemFunction.h"
+
 namespace {
 
-ShellNotifyIconProc g_shellNotifyIcon = ::Shell_NotifyIconW;
+// The shell's library is loaded at the first icon: the login window, which
+// shows none, does not wait for it.
+BOOL WINAPI NotifyTheShell(DWORD dwMessage, PNOTIFYICONDATAW lpData) {
+    static const ShellNotifyIconProc shellNotifyIcon =
+        SystemFunction<ShellNotifyIconProc>(L"shell32.dll", "Shell_NotifyIconW");
+    return shellNotifyIcon != nullptr && shellNotifyIcon(dwMessage, lpData);
+}
+
+ShellNotifyIconProc g_shellNotifyIcon = NotifyTheShell;
 
 // Copies as much of the text as the field holds, terminated. A surrogate
 // pair that would be split at the end is left out whole.
@@ -23,7 +33,7 @@ void CopyToolTip(const wchar_t* pstrText, wchar_t* field, size_t fieldLength) {
 
 ShellNotifyIconProc SetShellNotifyIconProc(ShellNotifyIconProc proc) {
     const ShellNotifyIconProc previous = g_shellNotifyIcon;
-    g_shellNotifyIcon = proc != nullptr ? proc : ::Shell_NotifyIconW;
+    g_shellNotifyIcon = proc != nullptr ? proc : NotifyTheShell;
     return previous;
 }
 

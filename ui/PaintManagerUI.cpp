@@ -28,6 +28,7 @@
 #include "ui/readers/Markup.h"
 #include "ui/RenderEngine.h"
 #include "ui/ScopedWin.h"
+#include "ui/SystemFunction.h"
 #include "ui/readers/ZipArchive.h"
 
 // The records behind a window's font and picture tables (see Images and
@@ -626,11 +627,8 @@ TOOLINFOW MakeToolInfo(HWND hWnd, const wchar_t* text) {
 // program's manifest picks version 6 for this load too. The library stays
 // for the process: its class must outlive every tooltip made from it.
 bool RegisterTooltipClass() {
-    const HMODULE controls = ::LoadLibraryW(L"comctl32.dll");
-    if (controls == nullptr) return false;
     using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    const auto init = reinterpret_cast<InitFunction>(
-        reinterpret_cast<void (*)()>(::GetProcAddress(controls, "InitCommonControlsEx")));
+    const auto init = SystemFunction<InitFunction>(L"comctl32.dll", "InitCommonControlsEx");
     if (init == nullptr) return false;
     INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_TAB_CLASSES};
     return init(&classes) != FALSE;

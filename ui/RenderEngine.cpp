@@ -163,7 +163,9 @@ void DrawPiece(HDC hDC, HDC source, const Piece& piece, bool bAlpha) {
     if (bAlpha && BlendUnscaled(hDC, source, d, s)) return;
     if (bAlpha) {
         BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        ::AlphaBlend(hDC, d.left, d.top, Width(d), Height(d), source, s.left, s.top, Width(s), Height(s), blend);
+        // gdi32's own entry of the system's blend: msimg32, which only
+        // forwards to it, is not loaded at start-up for it.
+        ::GdiAlphaBlend(hDC, d.left, d.top, Width(d), Height(d), source, s.left, s.top, Width(s), Height(s), blend);
     } else if (Width(d) == Width(s) && Height(d) == Height(s)) {
         ::BitBlt(hDC, d.left, d.top, Width(d), Height(d), source, s.left, s.top, SRCCOPY);
     } else {
