@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "tests/e2e/AsciiText.h"
 #include "tests/e2e/ClientCopies.h"
 #include "tests/e2e/ImagePatches.h"
 #include "tests/ui/readers/PngFixtureWriter.h"
@@ -17,8 +18,6 @@ constexpr int kIconSide = 64;
 void PutLe(Bytes& out, std::uint32_t value, int width) {
     for (int i = 0; i < width; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
-
-std::wstring WideFromAscii(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 }  // namespace
 
@@ -79,7 +78,7 @@ std::wstring BrandWorkspace::MakeBrandFolder(const std::wstring& name, const std
     }
     for (const std::string& entry : package.EntryNames()) {
         Bytes bytes;
-        if (!package.FindEntry(entry, bytes) || !PutFile(folder, WideFromAscii(entry), bytes)) {
+        if (!package.FindEntry(entry, bytes) || !PutFile(folder, Wide(entry), bytes)) {
             m_sFailure = "cannot copy the package entry " + entry;
             return std::wstring();
         }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/e2e/AsciiText.h"
 #include "tests/e2e/BrandWorkspace.h"
 #include "tests/e2e/ClientLocation.h"
 #include "tests/e2e/ClientProcess.h"
@@ -55,9 +56,6 @@ const char kServiceAddress[] = "http://127.0.0.1:9/north/ServiceCenter";
 constexpr DWORD kExitRefused = 2;
 
 POINT CentreOf(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
 
 bool MutexExists(const wchar_t* name) {
     const ScopedHandle mutex(::OpenMutexW(SYNCHRONIZE, FALSE, name));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/AsciiText.h"
 #include "tests/e2e/BrowserStandIn.h"
 #include "tests/e2e/ClientCopies.h"
 #include "tests/e2e/ClientLocation.h"
@@ -42,10 +43,6 @@ const wchar_t kBoxCaption[] = L"提示";
 const wchar_t kLoginPath[] = L"/client/login?client=pc";
 const char kServiceAddress[] = "http://127.0.0.1:18631/ServiceCenter?from=client";
 const char kOtherServiceAddress[] = "http://127.0.0.1:18632/ServiceCenter/other";
-
-std::wstring Wide(const char* ascii) { return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii)); }
-
-std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
 
 // The restored client size, and the title bar: six windowless 27-pixel
 // buttons at the right end of the top 27 rows; the browser covers the

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/AsciiText.h"
 #include "tests/e2e/BrowserStandIn.h"
 #include "tests/e2e/BrandWorkspace.h"
 #include "tests/e2e/ClientProcess.h"
@@ -35,8 +36,6 @@ std::wstring SignedClientPath() {
     return path.substr(0, path.find_last_of(L"\\/") + 1) + L"signed\\NorthRealm.exe";
 }
 
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
 
 // The value that `brand inspect` prints after the prefix, or empty.
 std::string InspectedValue(const std::string& output, const std::string& prefix) {
