@@ -38,8 +38,6 @@ struct CPaintManagerUI::FontEntry {
     ScopedFont font;
 };
 
-// A file text of the picture table: its picture, or null once loading it
-// has failed, and how often the window loaded it.
 namespace {
 
 // A picture decoded on a thread of the system's pool, from bytes already
@@ -86,6 +84,8 @@ private:
 
 }  // namespace
 
+// A file text of the picture table: its picture, or null once loading it
+// has failed, and how often the window loaded it.
 struct CPaintManagerUI::ImageEntry {
     explicit ImageEntry(TImageInfo* picture) : info(picture) {}
     ~ImageEntry() { CRenderEngine::FreeImage(info, true); }
@@ -869,17 +869,17 @@ const TImageInfo* CPaintManagerUI::GetImageEx(const wchar_t* bitmap, const wchar
     if (!slot) slot.reset(new ImageEntry(nullptr));
     ImageEntry& entry = *slot;
     if (entry.ahead) {
+        // Its load was counted when the decoding started.
         entry.info = entry.ahead->Take();
         entry.ahead.reset();
-        if (entry.info != nullptr && m_bLayered) entry.info->bAlpha = true;
-        return entry.info;
+    } else {
+        // The first use decides the mask: later uses get the cached picture.
+        // A picture that failed stays failed for this window, so that a
+        // missing or broken one costs its load once, not at every paint.
+        if (entry.info != nullptr || entry.loads > 0) return entry.info;
+        ++entry.loads;
+        entry.info = CRenderEngine::LoadImage(bitmap, type, mask);
     }
-    // The first use decides the mask: later uses get the cached picture. A
-    // picture that failed stays failed for this window, so that a missing
-    // or broken one costs its load once, not at every paint.
-    if (entry.info != nullptr || entry.loads > 0) return entry.info;
-    ++entry.loads;
-    entry.info = CRenderEngine::LoadImage(bitmap, type, mask);
     if (entry.info != nullptr && m_bLayered) entry.info->bAlpha = true;
     return entry.info;
 }
