@@ -181,30 +181,43 @@ private:
     bool m_bReady = false;
 };
 
-// Inflates the image data chunk by chunk into a scratch buffer that is
-// overwritten each time, stopping as soon as more comes out than expected.
-bool ImageDataInflatesTo(const unsigned char* bytes, const std::vector<ChunkSpan>& chunks, std::uint64_t expected) {
+// Inflates the image data chunk by chunk into out, counting what comes out,
+// and stops as soon as that passes expected. A buffer that fills is written
+// over again: a scratch buffer checks a stream's size without holding its
+// output, and a buffer of expected bytes and one more never fills without
+// passing expected. True when the stream ends at exactly expected bytes.
+bool InflateChunks(const unsigned char* bytes, const std::vector<ChunkSpan>& chunks, std::uint64_t expected,
+                   unsigned char* out, std::size_t room) {
     InflateStream inflater;
     if (!inflater.IsReady()) return false;
     z_stream& stream = inflater.Get();
-    unsigned char scratch[16384];
+    stream.next_out = out;
+    stream.avail_out = static_cast<uInt>(room);
     std::uint64_t produced = 0;
     for (const ChunkSpan& chunk : chunks) {
         stream.next_in = bytes + chunk.offset;
         stream.avail_in = chunk.length;
         for (;;) {
-            stream.next_out = scratch;
-            stream.avail_out = sizeof(scratch);
+            const uInt roomBefore = stream.avail_out;
             const int result = inflate(&stream, Z_NO_FLUSH);
-            produced += sizeof(scratch) - stream.avail_out;
+            produced += roomBefore - stream.avail_out;
             if (produced > expected) return false;
             if (result == Z_STREAM_END) return produced == expected;
-            if (result == Z_BUF_ERROR && stream.avail_in == 0) break;  // wants the next chunk
-            if (result != Z_OK) return false;
-            if (stream.avail_in == 0 && stream.avail_out != 0) break;
+            if (result != Z_OK && result != Z_BUF_ERROR) return false;
+            if (stream.avail_out == 0) {
+                stream.next_out = out;
+                stream.avail_out = static_cast<uInt>(room);
+                continue;
+            }
+            if (result == Z_BUF_ERROR || stream.avail_in == 0) break;  // wants the next chunk
         }
     }
     return false;  // the stream never ended
+}
+
+bool ImageDataInflatesTo(const unsigned char* bytes, const std::vector<ChunkSpan>& chunks, std::uint64_t expected) {
+    unsigned char scratch[16384];
+    return InflateChunks(bytes, chunks, expected, scratch, sizeof(scratch));
 }
 
 // The skin's own pictures: 8-bit RGB or RGBA, not interlaced, no
@@ -223,28 +236,10 @@ bool InflateImageData(const unsigned char* bytes, const std::vector<ChunkSpan>& 
     std::uint64_t compressed = 0;
     for (const ChunkSpan& chunk : chunks) compressed += chunk.length;
     if (expected > kMaxDeflateRatio * compressed) return false;  // could never fill the buffer: not made
-    InflateStream inflater;
-    if (!inflater.IsReady()) return false;
-    z_stream& stream = inflater.Get();
     out.resize(static_cast<std::size_t>(expected) + 1);
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    for (const ChunkSpan& chunk : chunks) {
-        stream.next_in = bytes + chunk.offset;
-        stream.avail_in = chunk.length;
-        for (;;) {
-            const int result = inflate(&stream, Z_NO_FLUSH);
-            if (result == Z_STREAM_END) {
-                if (stream.total_out != expected) return false;
-                out.resize(static_cast<std::size_t>(expected));
-                return true;
-            }
-            if (stream.avail_out == 0) return false;  // more than expected
-            if (result != Z_OK && result != Z_BUF_ERROR) return false;
-            if (result == Z_BUF_ERROR || stream.avail_in == 0) break;  // wants the next chunk
-        }
-    }
-    return false;  // the stream never ended
+    if (!InflateChunks(bytes, chunks, expected, out.data(), out.size())) return false;
+    out.resize(static_cast<std::size_t>(expected));
+    return true;
 }
 
 // The byte to the left, above or above left, whichever is nearest to their
