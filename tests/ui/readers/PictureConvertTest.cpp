@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/readers/AllocationWatch.h"
 #include "tests/ui/readers/ForeignPictureFixtures.h"
 #include "tests/ui/readers/PngFixtureWriter.h"
 
@@ -218,6 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInputCase{"64 MiB behind a 1 x 1 header", OnePixelPngInflatingTo(64u << 20)},
                       BadInputCase{"a side longer than 16384", GreyPng(16385, 1)}),
     BadInputName);
+
+// A header may claim a picture of millions of pixels behind a few bytes of
+// image data: no buffer of the claimed size is made for bytes that could
+// never inflate to it.
+TEST(PictureConvertTest, ClaimedSizeBeyondWhatTheImageDataCanHoldAllocatesNothingOfIt) {
+    const std::vector<unsigned char> png = AssemblePng(2048, 2048, 8, 6, 0, ZlibCompress({0, 1, 2, 3, 4}));
+    DecodedPicture picture;
+    ResetLargestAllocation();
+    EXPECT_FALSE(DecodePicture(png.data(), png.size(), kNoMatchingMask, false, picture));
+    EXPECT_LT(LargestAllocation(), 1024u * 1024u) << "the claimed image data is 2048 x (2048 x 4 + 1) bytes";
+}
 
 TEST(PictureConvertTest, ImageDataOfExactlyTheDeclaredSizeDecodes) {
     const DecodedPicture exact = MustDecode(OnePixelPngWithImageData({0, 1, 2, 3, 255}), kNoMatchingMask, false);

@@ -4,30 +4,14 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "tests/ui/readers/AllocationWatch.h"
 #include "tests/ui/readers/ZipFixtureWriter.h"
-
-// The largest single request that reached operator new since the last
-// reset: it shows whether the reader allocated for a declared size.
-namespace {
-std::size_t g_largestAllocation = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (size > g_largestAllocation) g_largestAllocation = size;
-    void* block = std::malloc(size > 0 ? size : 1);
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -271,9 +255,9 @@ TEST(ZipArchiveTest, DeclaredSizeBeyondWhatDeflateCanReachIsNotAllocated) {
     ZipArchive archive;
     ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
     std::vector<unsigned char> out;
-    g_largestAllocation = 0;
+    ResetLargestAllocation();
     EXPECT_FALSE(archive.FindEntry("bomb.bin", out));
-    EXPECT_LT(g_largestAllocation, 1024u * 1024u);
+    EXPECT_LT(LargestAllocation(), 1024u * 1024u);
 }
 
 TEST(ZipArchiveTest, EntriesCompressedAsFarAsDeflateGoesStillRead) {
