@@ -15,6 +15,38 @@ constexpr const wchar_t* kConfigSettingNames[] = {
 };
 constexpr std::size_t kConfigSettingCount = sizeof(kConfigSettingNames) / sizeof(kConfigSettingNames[0]);
 
+// The texts a player sees, each an optional setting: a missing element, or a
+// text the program cannot show (empty, or longer than kConfigTextBound
+// characters), leaves the shipped text. Shown as given, never as a format.
+struct ConfigTextSetting {
+    const wchar_t* name;
+    // The shipped text; none for the window title, where each place keeps
+    // its own ("Corvanth" for the login window and the title label,
+    // "Quilvar" for the game window).
+    const wchar_t* shippedText;
+};
+constexpr ConfigTextSetting kConfigTextSettings[] = {
+    {L"windowTitle", nullptr},
+    {L"exitQuestion", L"正在游戏是否退出？"},
+    {L"exitCaption", L"提示"},
+    {L"trayShowCommand", L"显示游戏界面"},
+    {L"trayExitCommand", L"退出游戏"},
+    {L"layoutFailureText", L"加载资源文件失败"},
+    {L"layoutFailureCaption", L"Duilib"},
+    // Followed by the executable's path.
+    {L"missingFileText", L"资源文件不存在，打开错误"},
+    {L"missingFileCaption", L"提示"},
+};
+constexpr std::size_t kConfigTextCount = sizeof(kConfigTextSettings) / sizeof(kConfigTextSettings[0]);
+constexpr std::size_t kConfigTextBound = 255;
+
+// Off unless its value is "true": a second start then brings the running
+// copy's window to the front and ends.
+constexpr const wchar_t kSingleInstanceSetting[] = L"singleInstance";
+
+// Carried by the shipped document and used by nothing; accepted by the tools.
+constexpr const wchar_t kUnusedLoginUrlSetting[] = L"loginURL";
+
 // Calls visit(name, value) with each setting's element name and value. False
 // when the document holds nothing (not loaded, or rejected by the reader).
 // A template rather than a std::function: the client is built without
