@@ -1,3 +1,11 @@
+# Every build warns of the usual faults; the presets CI uses turn warnings
+# into errors (CORVANTH_WARNINGS_AS_ERRORS), so none can creep back in.
+option(CORVANTH_WARNINGS_AS_ERRORS "Fail the build on any compiler warning" OFF)
+add_compile_options(-Wall -Wextra)
+if(CORVANTH_WARNINGS_AS_ERRORS)
+    add_compile_options(-Werror)
+endif()
+
 # Settings for every target of the Windows build, made before any target
 # exists so that the tools get them as well as the client.
 if(WIN32)

@@ -17,64 +17,66 @@ public:
     virtual ~CWebBrowserEventHandler() = default;
 
     // Events.
-    virtual void BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*& Flags, VARIANT*& TargetFrameName,
-                                 VARIANT*& PostData, VARIANT*& Headers, VARIANT_BOOL*& Cancel) {}
-    virtual void NavigateError(IDispatch* pDisp, VARIANT*& url, VARIANT*& TargetFrameName, VARIANT*& StatusCode,
-                               VARIANT_BOOL*& Cancel) {}
-    virtual void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) {}
-    virtual void ProgressChange(LONG nProgress, LONG nProgressMax) {}
-    virtual void NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD dwFlags, BSTR bstrUrlContext,
-                            BSTR bstrUrl) {}
-    virtual void CommandStateChange(long Command, VARIANT_BOOL Enable) {}
+    virtual void BeforeNavigate2(IDispatch* /*pDisp*/, VARIANT*& /*url*/, VARIANT*& /*Flags*/,
+                                 VARIANT*& /*TargetFrameName*/, VARIANT*& /*PostData*/, VARIANT*& /*Headers*/,
+                                 VARIANT_BOOL*& /*Cancel*/) {}
+    virtual void NavigateError(IDispatch* /*pDisp*/, VARIANT*& /*url*/, VARIANT*& /*TargetFrameName*/,
+                               VARIANT*& /*StatusCode*/, VARIANT_BOOL*& /*Cancel*/) {}
+    virtual void NavigateComplete2(IDispatch* /*pDisp*/, VARIANT*& /*url*/, const wchar_t* /*pstrControlName*/) {}
+    virtual void ProgressChange(LONG /*nProgress*/, LONG /*nProgressMax*/) {}
+    virtual void NewWindow3(IDispatch** /*pDisp*/, VARIANT_BOOL*& /*Cancel*/, DWORD /*dwFlags*/,
+                            BSTR /*bstrUrlContext*/, BSTR /*bstrUrl*/) {}
+    virtual void CommandStateChange(long /*Command*/, VARIANT_BOOL /*Enable*/) {}
 
     // The document host's questions.
-    virtual HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD dwID, POINT* pptPosition, IUnknown* pCommandTarget,
-                                                      IDispatch* pDispatchObjectHit) {
+    virtual HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD /*dwID*/, POINT* /*pptPosition*/,
+                                                      IUnknown* /*pCommandTarget*/, IDispatch* /*pDispatchObjectHit*/) {
         return S_OK;
     }
     virtual HRESULT STDMETHODCALLTYPE GetHostInfo(DOCHOSTUIINFO* pInfo) {
         if (pInfo != nullptr) pInfo->dwFlags |= DOCHOSTUIFLAG_NO3DBORDER;
         return S_OK;
     }
-    virtual HRESULT STDMETHODCALLTYPE ShowUI(DWORD dwID, IOleInPlaceActiveObject* pActiveObject,
-                                             IOleCommandTarget* pCommandTarget, IOleInPlaceFrame* pFrame,
-                                             IOleInPlaceUIWindow* pDoc) {
+    virtual HRESULT STDMETHODCALLTYPE ShowUI(DWORD /*dwID*/, IOleInPlaceActiveObject* /*pActiveObject*/,
+                                             IOleCommandTarget* /*pCommandTarget*/, IOleInPlaceFrame* /*pFrame*/,
+                                             IOleInPlaceUIWindow* /*pDoc*/) {
         return S_FALSE;
     }
     virtual HRESULT STDMETHODCALLTYPE HideUI() { return S_OK; }
     virtual HRESULT STDMETHODCALLTYPE UpdateUI() { return S_OK; }
-    virtual HRESULT STDMETHODCALLTYPE EnableModeless(BOOL fEnable) { return S_OK; }
-    virtual HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL fActivate) { return S_OK; }
-    virtual HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL fActivate) { return S_OK; }
-    virtual HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT prcBorder, IOleInPlaceUIWindow* pUIWindow,
-                                                   BOOL fRameWindow) {
+    virtual HRESULT STDMETHODCALLTYPE EnableModeless(BOOL /*fEnable*/) { return S_OK; }
+    virtual HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL /*fActivate*/) { return S_OK; }
+    virtual HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL /*fActivate*/) { return S_OK; }
+    virtual HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT /*prcBorder*/, IOleInPlaceUIWindow* /*pUIWindow*/,
+                                                   BOOL /*fRameWindow*/) {
         return S_OK;
     }
-    virtual HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG lpMsg, const GUID* pguidCmdGroup, DWORD nCmdID) {
+    virtual HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG /*lpMsg*/, const GUID* /*pguidCmdGroup*/,
+                                                           DWORD /*nCmdID*/) {
         return S_FALSE;
     }
-    virtual HRESULT STDMETHODCALLTYPE GetOptionKeyPath(LPOLESTR* pchKey, DWORD dw) {
+    virtual HRESULT STDMETHODCALLTYPE GetOptionKeyPath(LPOLESTR* pchKey, DWORD /*dw*/) {
         if (pchKey != nullptr) *pchKey = nullptr;
         return S_OK;
     }
-    virtual HRESULT STDMETHODCALLTYPE GetDropTarget(IDropTarget* pDropTarget, IDropTarget** ppDropTarget) {
+    virtual HRESULT STDMETHODCALLTYPE GetDropTarget(IDropTarget* /*pDropTarget*/, IDropTarget** /*ppDropTarget*/) {
         return E_NOTIMPL;
     }
-    virtual HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** ppDispatch) { return E_NOTIMPL; }
-    virtual HRESULT STDMETHODCALLTYPE TranslateUrl(DWORD dwTranslate, OLECHAR* pchURLIn, OLECHAR** ppchURLOut) {
+    virtual HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** /*ppDispatch*/) { return E_NOTIMPL; }
+    virtual HRESULT STDMETHODCALLTYPE TranslateUrl(DWORD /*dwTranslate*/, OLECHAR* /*pchURLIn*/, OLECHAR** ppchURLOut) {
         if (ppchURLOut != nullptr) *ppchURLOut = nullptr;
         return S_OK;
     }
-    virtual HRESULT STDMETHODCALLTYPE FilterDataObject(IDataObject* pDO, IDataObject** ppDORet) {
+    virtual HRESULT STDMETHODCALLTYPE FilterDataObject(IDataObject* /*pDO*/, IDataObject** ppDORet) {
         if (ppDORet != nullptr) *ppDORet = nullptr;
         return S_OK;
     }
 
     // The download manager's question: S_OK takes the download over, and
     // nothing is saved.
-    virtual HRESULT STDMETHODCALLTYPE Download(IMoniker* pmk, IBindCtx* pbc, DWORD dwBindVerb, LONG grfBINDF,
-                                               BINDINFO* pBindInfo, LPCOLESTR pszHeaders, LPCOLESTR pszRedir,
-                                               UINT uiCP) {
+    virtual HRESULT STDMETHODCALLTYPE Download(IMoniker* /*pmk*/, IBindCtx* /*pbc*/, DWORD /*dwBindVerb*/,
+                                               LONG /*grfBINDF*/, BINDINFO* /*pBindInfo*/, LPCOLESTR /*pszHeaders*/,
+                                               LPCOLESTR /*pszRedir*/, UINT /*uiCP*/) {
         return S_OK;
     }
 };

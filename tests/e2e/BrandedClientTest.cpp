@@ -247,10 +247,14 @@ TEST_F(BrandedClientTest, TheWindowsToolRefusesWhatCannotBeBrandedAndWritesNothi
         const std::wstring folder = workspace.MakeBrandFolder(L"case", BuiltClientPath(), kConfig, m_background,
                                                               SolidIcon(kIconColour));
         ASSERT_FALSE(folder.empty()) << workspace.Failure();
-        if (c.file != nullptr) ASSERT_TRUE(workspace.PutFile(folder, c.file, Bytes(c.content.begin(), c.content.end())));
+        if (c.file != nullptr) {
+            ASSERT_TRUE(workspace.PutFile(folder, c.file, Bytes(c.content.begin(), c.content.end())));
+        }
         const std::wstring output = workspace.OutputPath(L"North.exe");
         const Bytes kept = {'k', 'e', 'e', 'p'};
-        if (c.outputExists) ASSERT_TRUE(workspace.PutFile(output.substr(0, output.find_last_of(L'\\')), L"North.exe", kept));
+        if (c.outputExists) {
+            ASSERT_TRUE(workspace.PutFile(output.substr(0, output.find_last_of(L'\\')), L"North.exe", kept));
+        }
 
         const ToolRun run = RunTool(BuiltToolPath(L"brand.exe"), {BuiltClientPath(), folder, output,
                                                                   Wide(LoginAddress(kLoginPath)), Wide(kServiceAddress)});
@@ -259,7 +263,9 @@ TEST_F(BrandedClientTest, TheWindowsToolRefusesWhatCannotBeBrandedAndWritesNothi
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         Bytes after;
         EXPECT_EQ(ReadFileBytes(output, after), c.outputExists) << "an output appeared";
-        if (c.outputExists) EXPECT_EQ(after, kept) << "the existing output was changed";
+        if (c.outputExists) {
+            EXPECT_EQ(after, kept) << "the existing output was changed";
+        }
         EXPECT_FALSE(FileExists(output + L".branding")) << "a temporary file was left behind";
     }
 }

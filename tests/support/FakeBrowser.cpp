@@ -286,7 +286,8 @@ HRESULT STDMETHODCALLTYPE FakeBrowser::GetSite(REFIID riid, void** ppvSite) {
 
 // ---- FakeBrowserRegistration ----
 
-class FakeBrowserRegistration::Factory : public IClassFactory {
+// Final: the registration deletes it through its own type.
+class FakeBrowserRegistration::Factory final : public IClassFactory {
 public:
     Factory(FakeBrowser& browser, CallLog& log) : m_browser(browser), m_log(log) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override {
