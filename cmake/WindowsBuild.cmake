@@ -6,7 +6,7 @@ file(GLOB UI_TOOLKIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/*.cpp)
 list(REMOVE_ITEM UI_TOOLKIT_SOURCES ${BYTE_READER_SOURCES})
 add_library(ui_toolkit STATIC ${UI_TOOLKIT_SOURCES})
 target_link_libraries(ui_toolkit PUBLIC byte_readers
-    ole32 oleaut32 uuid gdi32 user32 gdiplus)
+    ole32 oleaut32 uuid gdi32 user32)
 
 # The program's own windows and start-up pieces, apart from the entry point.
 file(GLOB CLIENT_SOURCES CONFIGURE_DEPENDS

@@ -53,8 +53,6 @@ void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
     }
 }
 
-void CContainerUI::SetVisible(bool bVisible) { CControlUI::SetVisible(bVisible); }
-
 void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     RECT rcTemp = {0, 0, 0, 0};
     if (!::IntersectRect(&rcTemp, &rcPaint, &m_rcItem)) return;

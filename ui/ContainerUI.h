@@ -19,7 +19,6 @@ public:
 
     void SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit = true) override;
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
-    void SetVisible(bool bVisible = true) override;
     void DoPaint(HDC hDC, const RECT& rcPaint) override;
     CControlUI* FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags) override;
 

@@ -1014,8 +1014,6 @@ void CPaintManagerUI::SetResourceZip(const void* pVoid, unsigned int len) {
     package.Open(static_cast<const unsigned char*>(pVoid), len);
 }
 
-bool CPaintManagerUI::IsResourceZipOpen() { return Skin().package.IsOpen(); }
-
 bool EnsureSkinPackage(HMODULE module, UINT resourceId) {
     SkinState& skin = Skin();
     if (!skin.packageCopyMade) {

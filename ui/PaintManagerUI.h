@@ -38,7 +38,6 @@ public:
     // manager. The manager's end does the same; both are idempotent.
     void DetachFromMessageLoop();
     HWND GetPaintWindow() const { return m_hWndPaint; }
-    POINT GetMousePos() const { return m_ptLastMousePos; }
     SIZE GetClientSize() const;
 
     // Window settings from the layout document's Window element.
@@ -46,7 +45,6 @@ public:
     SIZE GetInitSize() const { return m_szInitWindowSize; }
     void SetInitSize(int cx, int cy);  // resizes the window at once, without moving it
     const RECT& GetSizeBox() const { return m_rcSizeBox; }
-    void SetSizeBox(const RECT& rcSizeBox) { m_rcSizeBox = rcSizeBox; }
     const RECT& GetCaptionRect() const { return m_rcCaption; }
     void SetCaptionRect(const RECT& rcCaption) { m_rcCaption = rcCaption; }
     SIZE GetRoundCorner() const { return m_szRoundCorner; }
@@ -144,7 +142,6 @@ public:
     // Opens the skin package in memory on the caller's bytes (which must
     // outlive the process's windows); does nothing once one is open.
     static void SetResourceZip(const void* pVoid, unsigned int len);
-    static bool IsResourceZipOpen();
 
 private:
     struct FontEntry;
