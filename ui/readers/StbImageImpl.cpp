@@ -10,8 +10,12 @@
 #define STBI_NO_STDIO
 #define STBI_ONLY_PNG
 #define STBI_NO_FAILURE_STRINGS
-// Decoding happens on the one UI thread; thread-local failure state would
-// bring a thread layer into the client for nothing.
+// A window's first background is decoded on a pool thread while the window
+// thread goes on, so two decodes can run at once. That is safe only because
+// the failure strings are compiled out above: the failure reason is the one
+// process-wide value the decoder writes while it decodes (its flip and
+// premultiply switches are only read, and never set here). Thread-local
+// failure state would bring a thread layer into the client for nothing.
 #define STBI_NO_THREAD_LOCALS
 #define STBI_MAX_DIMENSIONS kMaxPictureSide
 #include <stb_image.h>
