@@ -3,7 +3,6 @@
 set(BYTE_READER_SOURCES
     ${CMAKE_SOURCE_DIR}/ui/readers/DuiString.cpp
     ${CMAKE_SOURCE_DIR}/ui/readers/Markup.cpp
-    ${CMAKE_SOURCE_DIR}/app/ConfigValue.cpp
     ${CMAKE_SOURCE_DIR}/ui/readers/ZipArchive.cpp
     ${CMAKE_SOURCE_DIR}/ui/readers/PictureConvert.cpp
     ${CMAKE_SOURCE_DIR}/ui/readers/StbImageImpl.cpp

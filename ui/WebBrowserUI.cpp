@@ -5,11 +5,9 @@
 #include "ui/ComPtr.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/WebBrowserHost.h"
+#include "ui/readers/AttributeValues.h"
 
 namespace {
-
-// The layout documents' booleans: only the exact lower-case word counts.
-bool IsTrueText(const wchar_t* pstrValue) { return pstrValue != nullptr && wcscmp(pstrValue, L"true") == 0; }
 
 bool IsEmptyRect(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
 
@@ -70,9 +68,9 @@ void CWebBrowserUI::SetAttribute(const wchar_t* pstrName, const wchar_t* pstrVal
     if (wcscmp(pstrName, L"clsid") == 0) {
         SetClsid(pstrValue);
     } else if (wcscmp(pstrName, L"autonavi") == 0) {
-        SetAutoNavigation(IsTrueText(pstrValue));
+        SetAutoNavigation(ParseBoolean(pstrValue));
     } else if (wcscmp(pstrName, L"delaycreate") == 0) {
-        SetDelayCreate(IsTrueText(pstrValue));
+        SetDelayCreate(ParseBoolean(pstrValue));
     } else {
         CControlUI::SetAttribute(pstrName, pstrValue);
     }

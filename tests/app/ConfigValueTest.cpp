@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ConfigIntegerList, ::testing::Values(
 TEST(ConfigInteger, NoDigitsLeavesThePositionWhereTheIntegerBegan) {
     const wchar_t text[] = L"  -x";
     std::size_t pos = 0;
-    EXPECT_EQ(ReadConfigInteger(text, 4, pos), 0);
+    EXPECT_EQ(ReadDecimalInteger(text, 4, pos), 0);
     EXPECT_EQ(pos, 0u);
 }
 
@@ -58,7 +58,7 @@ TEST(ConfigInteger, StopsAtTheGivenLengthEvenInsideDigits) {
     // The length bounds the read: the digits after it belong to someone else.
     const wchar_t text[] = L"123456";
     std::size_t pos = 0;
-    EXPECT_EQ(ReadConfigInteger(text, 3, pos), 123);
+    EXPECT_EQ(ReadDecimalInteger(text, 3, pos), 123);
     EXPECT_EQ(pos, 3u);
 }
 

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t pos = 0;
     while (pos < size) {
         const std::size_t before = pos;
-        ReadConfigInteger(characters.data(), size, pos);
+        ReadDecimalInteger(characters.data(), size, pos);
         Require(pos >= before && pos <= size, "the position moves forward inside the text");
         if (pos == before) ++pos;
     }

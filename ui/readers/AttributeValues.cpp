@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstring>
+#include <cwchar>
+#include <type_traits>
 
 namespace {
 
@@ -16,30 +18,6 @@ int HexDigitValue(wchar_t ch) {
     if (ch >= L'a' && ch <= L'f') return ch - L'a' + 10;
     if (ch >= L'A' && ch <= L'F') return ch - L'A' + 10;
     return -1;
-}
-
-// Reads one number the way the C library's wcstol does for base 10: when
-// no digit follows the blanks and sign, nothing is consumed at all, so the
-// separator skip that follows lands on the character at the start.
-const wchar_t* ReadInteger(const wchar_t* text, int& value) {
-    const wchar_t* p = text;
-    while (IsBlank(*p)) ++p;
-    bool negative = false;
-    if (*p == L'+' || *p == L'-') {
-        negative = *p == L'-';
-        ++p;
-    }
-    if (!IsDigit(*p)) {
-        value = 0;
-        return text;
-    }
-    long long magnitude = 0;
-    const long long limit = static_cast<long long>(INT_MAX) + 1;
-    for (; IsDigit(*p); ++p) {
-        if (magnitude <= limit) magnitude = magnitude * 10 + (*p - L'0');
-    }
-    value = SaturateToInt(negative ? -magnitude : magnitude);
-    return p;
 }
 
 const wchar_t* SkipBlanks(const wchar_t* p) {
@@ -85,27 +63,60 @@ int SaturateToInt(long long value) {
     return static_cast<int>(value);
 }
 
+std::int32_t ReadDecimalInteger(const wchar_t* text, std::size_t length, std::size_t& pos) {
+    std::size_t at = pos;
+    while (at < length && IsBlank(text[at])) ++at;
+    bool negative = false;
+    if (at < length && (text[at] == L'+' || text[at] == L'-')) {
+        negative = text[at] == L'-';
+        ++at;
+    }
+    if (at >= length || !IsDigit(text[at])) return 0;
+
+    // The magnitude grows in 64 bits and stops growing once it is beyond
+    // the range, so arbitrarily long digit runs cannot overflow.
+    const long long limit = negative ? 2147483648LL : 2147483647LL;
+    long long magnitude = 0;
+    while (at < length && IsDigit(text[at])) {
+        if (magnitude <= limit) magnitude = magnitude * 10 + (text[at] - L'0');
+        ++at;
+    }
+    pos = at;
+    if (magnitude > limit) magnitude = limit;
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
 int ParseInteger(const wchar_t* text) {
-    int value = 0;
-    if (text != nullptr) ReadInteger(text, value);
-    return value;
+    if (text == nullptr) return 0;
+    std::size_t pos = 0;
+    return ReadDecimalInteger(text, std::wcslen(text), pos);
+}
+
+bool ReadIntegerList(const wchar_t* text, std::int32_t* values, std::size_t count, ShortList shortList) {
+    constexpr std::size_t kMostNumbers = 16;
+    if (values == nullptr || count == 0 || count > kMostNumbers) return false;
+    if (text == nullptr && shortList == ShortList::kRefused) return false;
+    const std::size_t length = text != nullptr ? std::wcslen(text) : 0;
+    std::int32_t read[kMostNumbers];
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            // The separator is passed over blindly, whatever it is.
+            if (pos < length) {
+                ++pos;
+            } else if (shortList == ShortList::kRefused) {
+                return false;
+            }
+        }
+        read[i] = ReadDecimalInteger(text, length, pos);
+    }
+    for (std::size_t i = 0; i < count; ++i) values[i] = read[i];
+    return true;
 }
 
 bool ParseIntegerList(const wchar_t* text, int* values, int count) {
-    if (text == nullptr || values == nullptr || count <= 0) return false;
-    int read[16];
-    if (count > 16) return false;
-    const wchar_t* p = text;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) {
-            // The separator is skipped blindly; a list that ends here lacks numbers.
-            if (*p == L'\0') return false;
-            ++p;
-        }
-        p = ReadInteger(p, read[i]);
-    }
-    for (int i = 0; i < count; ++i) values[i] = read[i];
-    return true;
+    static_assert(std::is_same_v<int, std::int32_t>, "the layouts' numbers are the 32-bit ones");
+    return count > 0 && ReadIntegerList(text, values, static_cast<std::size_t>(count), ShortList::kRefused);
 }
 
 bool ParseIntegerRect(const wchar_t* text, IntRect& rect) {

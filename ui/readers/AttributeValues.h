@@ -3,6 +3,7 @@
 // texts, so that they build and are tested on the host as well.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,14 +25,29 @@ inline bool operator==(const IntRect& a, const IntRect& b) {
 // int range by this: a value beyond it becomes the nearer end.
 int SaturateToInt(long long value);
 
-// A single signed decimal number: leading blanks and a sign are allowed,
-// reading stops at the first non-digit, no digits read as 0. Values beyond
-// the int range are clamped. A null text reads as 0.
+// The one reader of a signed decimal number, for the layout documents and
+// the configuration alike: at `pos` of text[0, length), blanks are skipped,
+// an optional sign follows, then decimal digits up to the first non-digit.
+// Without any digit the result is 0 and `pos` is left where it was, so a
+// separator skip that follows lands on the character at the start; a value
+// outside the 32-bit range gives the nearest end of the range.
+std::int32_t ReadDecimalInteger(const wchar_t* text, std::size_t length, std::size_t& pos);
+
+// A single number read as above from a terminated text. A null text reads as 0.
 int ParseInteger(const wchar_t* text);
 
-// `count` numbers, each read as ParseInteger does, with exactly one
-// character (the separator, whatever it is) skipped between two numbers.
-// False, with `values` untouched, when the text ends before the last number.
+// What a list of numbers does when its text ends before the last one.
+enum class ShortList {
+    kMissingReadAsZero,  // the configuration: the numbers that are missing read 0
+    kRefused,            // the layouts: the list is not taken at all
+};
+
+// `count` numbers (at most 16), each read by ReadDecimalInteger, with
+// exactly one character (the separator, whatever it is) skipped between two
+// numbers. False, with `values` untouched, when the list is refused.
+bool ReadIntegerList(const wchar_t* text, std::int32_t* values, std::size_t count, ShortList shortList);
+
+// The layouts' lists: refused when the text ends early, or is null.
 bool ParseIntegerList(const wchar_t* text, int* values, int count);
 bool ParseIntegerRect(const wchar_t* text, IntRect& rect);
 
