@@ -4,15 +4,17 @@
 
 #include <zlib.h>
 
+#include "ui/readers/ZipArchive.h"
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr std::uint32_t kCentralHeaderSignature = 0x02014b50;
-constexpr std::uint32_t kEndOfDirectorySignature = 0x06054b50;
+using zip_format::kDirectoryEntrySignature;
+using zip_format::kEndOfDirectorySignature;
+using zip_format::kLocalHeaderSignature;
+using zip_format::kMethodDeflated;
 constexpr std::uint16_t kVersionNeeded = 20;  // deflate
-constexpr std::uint16_t kMethodDeflated = 8;
 
 void Put16(Bytes& out, std::uint32_t value) {
     out.push_back(static_cast<unsigned char>(value));
@@ -80,7 +82,7 @@ bool WriteZipArchive(const std::vector<ZipSource>& entries, Bytes& archive) {
     }
     const std::uint32_t directoryOffset = static_cast<std::uint32_t>(archive.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        Put32(archive, kCentralHeaderSignature);
+        Put32(archive, kDirectoryEntrySignature);
         Put16(archive, kVersionNeeded);  // made by: MS-DOS, version 2.0
         Put16(archive, kVersionNeeded);
         PutCommonFields(archive, written[i], entries[i].name.size());

@@ -5,9 +5,11 @@
 
 namespace {
 
-const std::uint32_t kEndOfDirectorySignature = 0x06054b50;
-const std::uint32_t kDirectoryEntrySignature = 0x02014b50;
-const std::uint32_t kLocalHeaderSignature = 0x04034b50;
+using zip_format::kDirectoryEntrySignature;
+using zip_format::kEndOfDirectorySignature;
+using zip_format::kLocalHeaderSignature;
+using zip_format::kMethodDeflated;
+using zip_format::kMethodStored;
 
 const std::size_t kEndOfDirectorySize = 22;
 const std::size_t kDirectoryEntrySize = 46;
@@ -16,8 +18,6 @@ const std::size_t kLocalHeaderSize = 30;
 const std::size_t kEndOfDirectorySearchSpan = kEndOfDirectorySize + 65535;
 
 const std::uint16_t kFlagEncrypted = 0x0001;
-const std::uint16_t kMethodStored = 0;
-const std::uint16_t kMethodDeflated = 8;
 
 // Callers check that offset + 2 (or + 4) lies inside the buffer.
 std::uint16_t ReadLe16(const unsigned char* p) {

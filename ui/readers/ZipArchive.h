@@ -19,6 +19,16 @@
 // image data are refused before any buffer is made when they claim more.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
+// The zip format's record signatures and the two methods the skin uses,
+// for this reader and for the tools' writer alike.
+namespace zip_format {
+constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr std::uint32_t kDirectoryEntrySignature = 0x02014b50;
+constexpr std::uint32_t kEndOfDirectorySignature = 0x06054b50;
+constexpr std::uint16_t kMethodStored = 0;
+constexpr std::uint16_t kMethodDeflated = 8;
+}  // namespace zip_format
+
 class ZipArchive {
 public:
     // Names this long or longer are never found.
