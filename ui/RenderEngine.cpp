@@ -47,10 +47,6 @@ COLORREF ToColorRef(DWORD argb) {
     return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
 }
 
-unsigned char Premultiply(unsigned char channel, unsigned char alpha) {
-    return static_cast<unsigned char>(static_cast<unsigned>(channel) * alpha / 255u);
-}
-
 // GetObject need not tell a DIB section's row order (Wine gives its height
 // back positive either way), so the bitmaps made here say it themselves:
 // their unused resolution field carries this mark, and a bitmap with it is

@@ -13,10 +13,6 @@ namespace {
 
 const int kRgbaChannels = 4;
 
-unsigned char Premultiply(unsigned char channel, unsigned char alpha) {
-    return static_cast<unsigned char>(static_cast<unsigned>(channel) * alpha / 255u);
-}
-
 // One pixel to its premultiplied 0xAARRGGBB form, with the mask applied.
 inline std::uint32_t ConvertOnePixel(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha,
                                      std::uint32_t mask, bool& hasAlpha) {

@@ -25,6 +25,12 @@ struct DecodedPicture {
 constexpr std::uint64_t kMaxPicturePixels = 8u * 1024u * 1024u;
 constexpr int kMaxPictureSide = 16384;
 
+// One colour channel scaled by its pixel's alpha, as the system's blend
+// expects its source.
+inline unsigned char Premultiply(unsigned char channel, unsigned char alpha) {
+    return static_cast<unsigned char>(static_cast<unsigned>(channel) * alpha / 255u);
+}
+
 // Decodes a PNG; bytes that do not start with the PNG signature are refused
 // without being looked at further. The image data must inflate to exactly
 // the size that the header's width, height, bit depth, colour type and
