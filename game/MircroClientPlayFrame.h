@@ -3,6 +3,7 @@
 // menu, and the one place where the player ends the program.
 #pragma once
 
+#include "app/WindowClass.h"
 #include "game/TrayIcon.h"
 #include "skin/resource.h"
 #include "ui/ScopedWin.h"
@@ -16,7 +17,7 @@ class CMircroClientPlayFrame : public WindowImplBase, public CWebBrowserEventHan
 public:
     CMircroClientPlayFrame() = default;
 
-    const wchar_t* GetWindowClassName() const override { return L"Quilvar"; }
+    const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;

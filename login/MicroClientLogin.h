@@ -3,6 +3,7 @@
 // login page itself lies over it in the web panel it owns.
 #pragma once
 
+#include "app/WindowClass.h"
 #include "login/MircroClientWebFrame.h"
 #include "skin/resource.h"
 #include "ui/WindowImplBase.h"
@@ -14,7 +15,7 @@ public:
     // The one login window object of the process, created on the first call.
     static CMicroClientLogin* GetInstance();
 
-    const wchar_t* GetWindowClassName() const override { return L"Quilvar"; }
+    const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;

@@ -3,6 +3,7 @@
 // the player over to the game window.
 #pragma once
 
+#include "app/WindowClass.h"
 #include "skin/resource.h"
 #include "ui/WebBrowserEventHandler.h"
 #include "ui/WindowImplBase.h"
@@ -23,7 +24,7 @@ class CMircroClientWebFrame : public WindowImplBase, public CWebBrowserEventHand
 public:
     CMircroClientWebFrame() = default;
 
-    const wchar_t* GetWindowClassName() const override { return L"Quilvar"; }
+    const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
 
