@@ -2,7 +2,7 @@
 
 #include <mshtml.h>
 
-#include "ui/WebBrowserHost.h"
+const IID kIidCustomDoc = {0x3050f3f0, 0x98b5, 0x11cf, {0xbb, 0x82, 0x00, 0xaa, 0x00, 0xbd, 0xce, 0x0b}};
 
 ComPtr<IDispatch> GetTopLevelDocument(IWebBrowser2* pWebBrowser) {
     ComPtr<IDispatch> document;

@@ -15,6 +15,10 @@
 // none answers S_FALSE).
 ComPtr<IDispatch> GetTopLevelDocument(IWebBrowser2* pWebBrowser);
 
+// The id of ICustomDoc, which the import libraries of every compiler do not
+// carry; the value is the documented one.
+extern const IID kIidCustomDoc;
+
 // ICustomDoc::SetUIHandler; false when the document cannot take one.
 bool InstallDocHostUIHandler(IDispatch* pDocument, IDocHostUIHandler* pHandler);
 

@@ -29,7 +29,6 @@
 // [SECTION] Ids the import libraries lack
 //-----------------------------------------------------------------------------
 
-const IID kIidCustomDoc = {0x3050f3f0, 0x98b5, 0x11cf, {0xbb, 0x82, 0x00, 0xaa, 0x00, 0xbd, 0xce, 0x0b}};
 const IID kIidDownloadManager = {0x988934a4, 0x064b, 0x11d3, {0xbb, 0x80, 0x00, 0x10, 0x4b, 0x35, 0xe7, 0xf9}};
 const GUID kSidDownloadManager = {0x988934a4, 0x064b, 0x11d3, {0xbb, 0x80, 0x00, 0x10, 0x4b, 0x35, 0xe7, 0xf9}};
 const GUID kCgidDocHostCommandHandler = {0xf38bc242, 0xb950, 0x11d1, {0x89, 0x18, 0x00, 0xc0, 0x4f, 0xc2, 0xc8, 0x36}};
@@ -40,14 +39,14 @@ const GUID kCgidDocHostCommandHandler = {0xf38bc242, 0xb950, 0x11d1, {0x89, 0x18
 
 WebBrowserHost::WebBrowserHost(CWebBrowserUI* pOwner)
     : m_pOwner(pOwner),
-      m_clientSite(*this, *this),
-      m_inPlaceSite(*this, *this),
-      m_inPlaceFrame(*this, *this),
-      m_eventSink(*this, *this),
-      m_docHostUIHandler(*this, *this),
-      m_commandTarget(*this, *this),
-      m_serviceProvider(*this, *this),
-      m_downloadManager(*this, *this) {}
+      m_clientSite(*this),
+      m_inPlaceSite(*this),
+      m_inPlaceFrame(*this),
+      m_eventSink(*this),
+      m_docHostUIHandler(*this),
+      m_commandTarget(*this),
+      m_serviceProvider(*this),
+      m_downloadManager(*this) {}
 
 HRESULT STDMETHODCALLTYPE WebBrowserHost::QueryInterface(REFIID riid, void** ppvObject) {
     if (ppvObject == nullptr) return E_POINTER;
@@ -472,7 +471,7 @@ HRESULT STDMETHODCALLTYPE WebBrowserEventSink::Invoke(DISPID dispIdMember, REFII
             return DISP_E_BADPARAMCOUNT;
         }
         // A handler may do anything, even drop the control: the host stays.
-        ComPtr<IUnknown> keepAlive(&m_outer);
+        ComPtr<IUnknown> keepAlive(static_cast<IUnknown*>(&m_host));
         entry.handle(m_host, args);
         return S_OK;
     }
@@ -604,7 +603,7 @@ HRESULT STDMETHODCALLTYPE WebBrowserServiceProvider::QueryService(REFGUID guidSe
     if (!IsEqualGUID(guidService, kSidDownloadManager) || !IsEqualIID(riid, kIidDownloadManager)) {
         return E_NOINTERFACE;
     }
-    return m_outer.QueryInterface(riid, ppvObject);
+    return m_host.QueryInterface(riid, ppvObject);
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserDownloadManager::Download(IMoniker* pmk, IBindCtx* pbc, DWORD dwBindVerb,

@@ -37,7 +37,6 @@ class WebBrowserHost;
 // Interface and command-group ids of the browser's document host that the
 // import libraries of every compiler do not carry; the values are the
 // documented ones.
-extern const IID kIidCustomDoc;
 extern const IID kIidDownloadManager;
 // The download manager is asked for as a service under the same id.
 extern const GUID kSidDownloadManager;
@@ -54,20 +53,18 @@ extern const GUID kCgidDocHostCommandHandler;
 template <class Interface>
 class WebBrowserHostPart : public Interface {
 public:
-    WebBrowserHostPart(WebBrowserHost& host, IUnknown& outer) : m_host(host), m_outer(outer) {}
+    explicit WebBrowserHostPart(WebBrowserHost& host) : m_host(host) {}
 
     WebBrowserHostPart(const WebBrowserHostPart&) = delete;
     WebBrowserHostPart& operator=(const WebBrowserHostPart&) = delete;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override {
-        return m_outer.QueryInterface(riid, ppvObject);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return m_outer.AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return m_outer.Release(); }
+    // Defined after the host, which answers them for every part.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
 
 protected:
     WebBrowserHost& m_host;
-    IUnknown& m_outer;
 };
 class WebBrowserClientSite : public WebBrowserHostPart<IOleClientSite> {
 public:
@@ -254,3 +251,16 @@ private:
     ComPtr<IConnectionPoint> m_pEventConnection;
     DWORD m_dwEventCookie = 0;
 };
+
+template <class Interface>
+HRESULT STDMETHODCALLTYPE WebBrowserHostPart<Interface>::QueryInterface(REFIID riid, void** ppvObject) {
+    return m_host.QueryInterface(riid, ppvObject);
+}
+template <class Interface>
+ULONG STDMETHODCALLTYPE WebBrowserHostPart<Interface>::AddRef() {
+    return m_host.AddRef();
+}
+template <class Interface>
+ULONG STDMETHODCALLTYPE WebBrowserHostPart<Interface>::Release() {
+    return m_host.Release();
+}

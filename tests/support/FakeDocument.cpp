@@ -1,6 +1,6 @@
 #include "tests/support/FakeDocument.h"
 
-#include "ui/WebBrowserHost.h"
+#include "ui/BrowserDocument.h"
 
 namespace {
 
