@@ -25,19 +25,21 @@ void ReportUnopenableFile(const wchar_t* path) {
 }
 
 // The trailer's piece at index as wide text, or empty when the text holds no
-// "|" or fewer pieces. The buffer is sized by a UTF-8 reading and the piece
-// converted with the ANSI code page: for the plain ASCII that addresses are,
-// both agree.
+// "|" or fewer pieces. The tools stamp UTF-8, so the piece is read as UTF-8;
+// a piece that is not valid UTF-8 gives no address rather than a guess.
 CDuiString TrailerAddressPiece(const std::string& trailer, std::size_t index) {
     if (trailer.find('|') == std::string::npos) return CDuiString();
     const std::vector<std::string> pieces = SplitText(trailer, "|");
     if (index >= pieces.size()) return CDuiString();
     const std::string& piece = pieces[index];
-    const int count = ::MultiByteToWideChar(CP_UTF8, 0, piece.c_str(), -1, nullptr, 0);
+    const int length = static_cast<int>(piece.size());
+    const int count = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, piece.data(), length, nullptr, 0);
     if (count <= 0) return CDuiString();
-    std::vector<wchar_t> buffer(static_cast<std::size_t>(count) + 1, L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, piece.c_str(), -1, buffer.data(), count);
-    return CDuiString(buffer.data());
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(count));
+    if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, piece.data(), length, buffer.data(), count) != count) {
+        return CDuiString();
+    }
+    return CDuiString(buffer.data(), count);
 }
 
 }  // namespace
