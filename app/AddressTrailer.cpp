@@ -1,5 +1,6 @@
 #include "app/AddressTrailer.h"
 
+#include "ui/readers/LongPath.h"
 #include "app/PeLayout.h"
 #include "app/TrailerText.h"
 #include "ui/ScopedWin.h"
@@ -45,9 +46,25 @@ CDuiString TrailerAddressPiece(const std::string& trailer, std::size_t index) {
 }  // namespace
 
 void GetModulePath(CDuiString& path) {
-    wchar_t buffer[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    path = buffer;
+    // A path that does not fit comes back cut to the buffer, without its
+    // terminating zero (ERROR_INSUFFICIENT_BUFFER): grow until it fits.
+    std::vector<wchar_t> buffer(kClassicPathLimit);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            path.Empty();
+            return;
+        }
+        if (length < buffer.size()) {
+            path.Assign(buffer.data(), static_cast<int>(length));
+            return;
+        }
+        if (buffer.size() > kLongestPathLength) {
+            path.Empty();
+            return;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 std::uint32_t GetTrailerOffset() {
@@ -67,7 +84,8 @@ std::uint32_t GetTrailerOffset() {
 void ReadAddressTrailer(const wchar_t* path, std::string& text) {
     // Shared with readers only: a process holding the file open for writing
     // makes the open fail, which is reported like a missing file.
-    ScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ScopedHandle file(CreateFileW(PathForOpening(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
     if (!file.IsValid()) {
         ReportUnopenableFile(path);
         return;
