@@ -1,5 +1,6 @@
 #include "app/AddressTrailer.h"
 
+#include "ui/readers/LongPath.h"
 #include "app/PeLayout.h"
 #include "app/TrailerText.h"
 #include "ui/ScopedWin.h"
@@ -25,27 +26,45 @@ void ReportUnopenableFile(const wchar_t* path) {
 }
 
 // The trailer's piece at index as wide text, or empty when the text holds no
-// "|" or fewer pieces. The buffer is sized by a UTF-8 reading and the piece
-// converted with the ANSI code page: for the plain ASCII that addresses are,
-// both agree.
+// "|" or fewer pieces. The tools stamp UTF-8, so the piece is read as UTF-8;
+// a piece that is not valid UTF-8 gives no address rather than a guess.
 CDuiString TrailerAddressPiece(const std::string& trailer, std::size_t index) {
     if (trailer.find('|') == std::string::npos) return CDuiString();
     const std::vector<std::string> pieces = SplitText(trailer, "|");
     if (index >= pieces.size()) return CDuiString();
     const std::string& piece = pieces[index];
-    const int count = ::MultiByteToWideChar(CP_UTF8, 0, piece.c_str(), -1, nullptr, 0);
+    const int length = static_cast<int>(piece.size());
+    const int count = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, piece.data(), length, nullptr, 0);
     if (count <= 0) return CDuiString();
-    std::vector<wchar_t> buffer(static_cast<std::size_t>(count) + 1, L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, piece.c_str(), -1, buffer.data(), count);
-    return CDuiString(buffer.data());
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(count));
+    if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, piece.data(), length, buffer.data(), count) != count) {
+        return CDuiString();
+    }
+    return CDuiString(buffer.data(), count);
 }
 
 }  // namespace
 
 void GetModulePath(CDuiString& path) {
-    wchar_t buffer[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    path = buffer;
+    // A path that does not fit comes back cut to the buffer, without its
+    // terminating zero (ERROR_INSUFFICIENT_BUFFER): grow until it fits.
+    std::vector<wchar_t> buffer(kClassicPathLimit);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            path.Empty();
+            return;
+        }
+        if (length < buffer.size()) {
+            path.Assign(buffer.data(), static_cast<int>(length));
+            return;
+        }
+        if (buffer.size() > kLongestPathLength) {
+            path.Empty();
+            return;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 std::uint32_t GetTrailerOffset() {
@@ -65,7 +84,8 @@ std::uint32_t GetTrailerOffset() {
 void ReadAddressTrailer(const wchar_t* path, std::string& text) {
     // Shared with readers only: a process holding the file open for writing
     // makes the open fail, which is reported like a missing file.
-    ScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ScopedHandle file(CreateFileW(PathForOpening(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
     if (!file.IsValid()) {
         ReportUnopenableFile(path);
         return;

@@ -8,6 +8,8 @@ set(BYTE_READER_SOURCES
     ${CMAKE_SOURCE_DIR}/ui/readers/StbImageImpl.cpp
     ${CMAKE_SOURCE_DIR}/ui/readers/LayoutDocumentReader.cpp
     ${CMAKE_SOURCE_DIR}/app/TrailerText.cpp
+    ${CMAKE_SOURCE_DIR}/app/WebAddress.cpp
+    ${CMAKE_SOURCE_DIR}/ui/readers/LongPath.cpp
     ${CMAKE_SOURCE_DIR}/tools/PeImage.cpp
     ${CMAKE_SOURCE_DIR}/tools/ResourceSection.cpp
     ${CMAKE_SOURCE_DIR}/ui/readers/AttributeValues.cpp

@@ -1,6 +1,7 @@
 # The operator's tools, built for whichever machine this build targets.
 add_library(tool_support STATIC
     ${CMAKE_SOURCE_DIR}/tools/ExclusiveFile.cpp
+    ${CMAKE_SOURCE_DIR}/tools/AddressRules.cpp
     ${CMAKE_SOURCE_DIR}/tools/TrailerStamp.cpp
     ${CMAKE_SOURCE_DIR}/tools/ZipWriter.cpp
     ${CMAKE_SOURCE_DIR}/tools/BrandFolder.cpp)

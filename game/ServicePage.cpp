@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "app/AddressTrailer.h"
+#include "app/WebAddress.h"
 #include "ui/SystemFunction.h"
 
 namespace {
@@ -14,8 +15,7 @@ void OpenWithShell(const wchar_t* address) {
     using ExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
     static const ExecuteFunction shellExecute = SystemFunction<ExecuteFunction>(L"shell32.dll", "ShellExecuteW");
     if (shellExecute == nullptr) return;
-    // The default handler of the address's scheme takes it; what it makes of
-    // it is its own business.
+    // The default handler of the web scheme, the user's browser, takes it.
     shellExecute(nullptr, L"open", address, nullptr, nullptr, SW_SHOW);
 }
 
@@ -42,6 +42,8 @@ void OpenServicePage() {
     std::string trailer;
     ReadAddressTrailer(path, trailer);
     const CDuiString address = ServiceAddressFromTrailer(trailer);
-    if (address.IsEmpty()) return;
+    // The shell runs programs for other schemes (file:, a bare path): only
+    // a web address goes to the user's browser.
+    if (!BeginsWithWebScheme(address.Str())) return;
     g_addressOpener(address);
 }

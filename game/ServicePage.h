@@ -15,6 +15,6 @@ typedef void (*AddressOpener)(const wchar_t* address);
 TrailerPathSource SetServiceTrailerPathSource(TrailerPathSource source);
 AddressOpener SetServiceAddressOpener(AddressOpener opener);
 
-// Reads the trailer and opens its service address; without one nothing
-// opens. An unreadable file is reported by the trailer reader.
+// Reads the trailer and opens its service address when it is an http or
+// https address; otherwise nothing opens. An unreadable file is reported by the trailer reader.
 void OpenServicePage();

@@ -5,6 +5,7 @@
 
 #include "app/AddressTrailer.h"
 #include "app/ClientConfig.h"
+#include "app/WebAddress.h"
 #include "game/MircroClientPlayFrame.h"
 #include "login/MicroClientLogin.h"
 #include "login/PageOrigin.h"
@@ -38,8 +39,11 @@ bool IsSameObject(IUnknown* first, IUnknown* second) {
 }  // namespace
 
 CDuiString GameAddressFrom(const CDuiString& address) {
-    const int at = address.Find(L"http://");
-    return at > 0 ? address.Mid(at) : address;
+    // A web address goes as it is: cutting it at a later "http://" would let
+    // a query parameter send an https hand-over to a plain-http page.
+    if (BeginsWithWebScheme(address.Str())) return address;
+    const std::size_t at = FindHttpNoCase(address.Str());
+    return at != std::wstring::npos ? address.Mid(static_cast<int>(at)) : address;
 }
 
 CMircroClientWebFrame::~CMircroClientWebFrame() {

@@ -68,6 +68,6 @@ private:
     CWebBrowserUI* m_pWebBrowser = nullptr;
 };
 
-// The game address as the game window gets it: from the first "http://" on
-// when that does not start the address.
+// The game address as the game window gets it: whole when it begins with
+// "http://" or "https://" (any case), else from its first "http://" on.
 CDuiString GameAddressFrom(const CDuiString& address);

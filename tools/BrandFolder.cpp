@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/ConfigSettings.h"
+#include "tools/AddressRules.h"
 #include "tools/TrailerStamp.h"
 #include "ui/readers/AttributeValues.h"
 #include "ui/readers/LayoutDocumentReader.h"
@@ -180,10 +181,6 @@ bool ReadAddressesFile(const std::string& path, std::string& login, std::string&
     return true;
 }
 
-bool HasWebScheme(const std::string& address) {
-    return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
-}
-
 }  // namespace
 
 std::string Utf8FromWide(const wchar_t* text) {
@@ -268,12 +265,7 @@ std::vector<std::string> CheckIconFile(const Bytes& file, const std::string& fil
 
 std::vector<std::string> CheckAddresses(const std::string& login, const std::string& service, const std::string& source) {
     std::vector<std::string> faults;
-    const std::string problem = CheckTrailerText(login, service);
-    if (!problem.empty()) faults.push_back(source + ": " + problem);
-    if (!login.empty() && !HasWebScheme(login)) faults.push_back(source + ": the login address is not an http:// or https:// address");
-    if (!service.empty() && !HasWebScheme(service)) {
-        faults.push_back(source + ": the service address is not an http:// or https:// address");
-    }
+    for (const std::string& fault : AddressPairFaults(login, service)) faults.push_back(source + ": " + fault);
     return faults;
 }
 

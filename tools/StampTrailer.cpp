@@ -13,6 +13,7 @@
 // was); 3 read found no trailer.
 
 #include "app/TrailerText.h"
+#include "tools/AddressRules.h"
 #include "tools/ExclusiveFile.h"
 #include "tools/PeImage.h"
 #include "tools/TrailerStamp.h"
@@ -68,8 +69,9 @@ int LoadExecutable(const std::string& path, Bytes& bytes, PeImageInfo& info) {
 }
 
 int WriteTrailer(const std::string& path, const std::string& login, const std::string& service) {
-    const std::string textProblem = CheckTrailerText(login, service);
-    if (!textProblem.empty()) return Fail(kExitRefused, "refused: " + textProblem);
+    const std::vector<std::string> addressFaults = AddressPairFaults(login, service);
+    for (const std::string& fault : addressFaults) Fail(kExitRefused, "refused: " + fault);
+    if (!addressFaults.empty()) return kExitRefused;
 
     Bytes bytes;
     PeImageInfo info;

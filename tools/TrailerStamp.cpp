@@ -6,17 +6,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::string CheckPiece(const std::string& piece, const char* name) {
-    if (piece.empty()) return std::string("the ") + name + " is empty";
-    if (piece.find(kTrailerSeparator) != std::string::npos) {
-        return std::string("the ") + name + " contains \"|\", which separates the two addresses";
-    }
-    if (piece.find('\0') != std::string::npos) {
-        return std::string("the ") + name + " contains a zero byte, which ends the trailer text";
-    }
-    return std::string();
-}
-
 // An earlier stamp is a text, its zero byte and at most zero padding, all
 // inside one field; anything else behind the sections belongs to someone else.
 bool IsEarlierTrailer(const Bytes& bytes, std::size_t offset) {
@@ -32,19 +21,6 @@ bool IsEarlierTrailer(const Bytes& bytes, std::size_t offset) {
 }
 
 }  // namespace
-
-std::string CheckTrailerText(const std::string& login, const std::string& service) {
-    std::string problem = CheckPiece(login, "login address");
-    if (problem.empty()) problem = CheckPiece(service, "service address");
-    if (!problem.empty()) return problem;
-    const std::size_t length = login.size() + 1 + service.size();
-    if (length > kTrailerFieldSize - 1) {
-        return "the trailer text \"login|service\" has " + std::to_string(length) +
-               " characters; at most " + std::to_string(kTrailerFieldSize - 1) +
-               " fit before its zero byte";
-    }
-    return std::string();
-}
 
 std::string CheckStampable(const Bytes& bytes, const PeImageInfo& info) {
     if (info.HasCertificateTable()) {

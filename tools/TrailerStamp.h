@@ -1,6 +1,6 @@
 // The stamping rules of the address trailer, shared by the tools that write
-// it: which addresses may stand in it, which files may take it, and the
-// stamp itself. Pure byte work; the callers read and write the files.
+// it: which files may take it, and the stamp itself (which addresses may
+// stand in it is tools/AddressRules). Pure byte work; the callers read and write the files.
 #pragma once
 
 #include <string>
@@ -9,9 +9,6 @@
 #include "tools/PeImage.h"
 
 constexpr char kTrailerSeparator = '|';
-
-// Empty when "login|service" may be stamped, else why not.
-std::string CheckTrailerText(const std::string& login, const std::string& service);
 
 // Empty when the file may take a trailer, else why not: a signed file, an
 // unstripped one, one whose last section is not the last data, or one with

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ui/readers/AttributeValues.h"
+#include "ui/readers/LongPath.h"
 #include "ui/ControlUI.h"
 #include "ui/readers/LayoutDocumentReader.h"
 #include "ui/readers/Markup.h"
@@ -978,8 +979,8 @@ bool ToEntryName(const wchar_t* name, std::string& narrow) {
 }
 
 bool ReadWholeFile(const wchar_t* path, std::vector<unsigned char>& bytes) {
-    ScopedHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle file(::CreateFileW(PathForOpening(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid()) return false;
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 ||

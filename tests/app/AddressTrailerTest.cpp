@@ -226,6 +226,36 @@ TEST(LoginAddressFromTrailer, TakesTheFirstNonEmptyPieceOfABarredText) {
     }
 }
 
+// The tools stamp UTF-8: each piece is read as UTF-8, and a piece that is
+// not valid UTF-8 gives no address in its place while the other keeps its
+// own.
+TEST(TrailerAddresses, AreReadAsUtf8CharacterForCharacter) {
+    struct Utf8Case {
+        const char* trailer;
+        const wchar_t* login;
+        const wchar_t* service;
+    };
+    const Utf8Case cases[] = {
+        {"http://login.test/\xE7\x99\xBB\xE5\xBD\x95/\xC3\xA9?q=\xC3\xBC|http://s.test/",
+         L"http://login.test/登录/é?q=ü", L"http://s.test/"},
+        // Outside the basic plane: a surrogate pair.
+        {"http://login.test/\xF0\x9F\x8E\xAE|http://s.test/", L"http://login.test/\xD83C\xDFAE", L"http://s.test/"},
+        // A lone continuation byte, a cut sequence, an overlong slash and an
+        // encoded surrogate are not UTF-8.
+        {"http://login.test/\x80|http://s.test/", L"", L"http://s.test/"},
+        {"http://login.test/\xE7\x99|http://s.test/", L"", L"http://s.test/"},
+        {"http://login.test/\xC0\xAF|http://s.test/", L"", L"http://s.test/"},
+        {"http://login.test/\xED\xA0\x80|http://s.test/", L"", L"http://s.test/"},
+        {"http://login.test/|http://s.test/\xFF", L"http://login.test/", L""},
+        // CP1252's reading of the same bytes is not taken either.
+        {"http://login.test/caf\xE9|http://s.test/", L"", L"http://s.test/"},
+    };
+    for (const Utf8Case& c : cases) {
+        EXPECT_EQ(LoginAddressFromTrailer(c.trailer).Str(), c.login) << "from \"" << c.trailer << "\"";
+        EXPECT_EQ(ServiceAddressFromTrailer(c.trailer).Str(), c.service) << "from \"" << c.trailer << "\"";
+    }
+}
+
 struct ServiceCase {
     const char* name;
     std::string trailer;
@@ -251,7 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
         ServiceCase{"NoBar", "http://l.test/login", L""},
         ServiceCase{"OnePieceAndABar", "http://l.test/login|", L""},
         ServiceCase{"OnlyBars", "|||", L""},
-        ServiceCase{"Empty", "", L""}),
+        ServiceCase{"Empty", "", L""},
+        ServiceCase{"Utf8", "http://l.test/|http://s.test/\xE5\xAE\xA2\xE6\x9C\x8D/\xC3\xA9", L"http://s.test/客服/é"},
+        ServiceCase{"InvalidUtf8", "http://l.test/|http://s.test/\xC3(", L""}),
     [](const ::testing::TestParamInfo<ServiceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

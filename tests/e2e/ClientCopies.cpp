@@ -105,6 +105,28 @@ ClientCopy ClientCopies::WithConfigText(const std::string& text, const std::stri
     return Write(image, replaced);
 }
 
+ClientCopy ClientCopies::InDeepFolder(const ClientCopy& copy, std::size_t minimumLength) {
+    const std::wstring extendedPrefix = L"\\\\?\\";
+    std::wstring folder = m_sFolder + L"\\deep";
+    while (folder.size() <= minimumLength) {
+        if (!::CreateDirectoryW((extendedPrefix + folder).c_str(), nullptr)) {
+            return Failed("cannot create the deep folder " + std::to_string(folder.size()) + " characters long");
+        }
+        m_madeFolders.push_back(extendedPrefix + folder);
+        folder += L"\\Spiele und Bibliotheken des Spielers mit einem langen Ordnernamen";
+    }
+    if (!::CreateDirectoryW((extendedPrefix + folder).c_str(), nullptr)) return Failed("cannot create the deep folder");
+    m_madeFolders.push_back(extendedPrefix + folder);
+    ClientCopy deep;
+    deep.path = folder + L"\\Corvanth.exe";
+    deep.patchedPlaces = copy.patchedPlaces;
+    m_madeFiles.push_back(extendedPrefix + deep.path);
+    if (!::CopyFileW((extendedPrefix + copy.path).c_str(), (extendedPrefix + deep.path).c_str(), TRUE)) {
+        return Failed("cannot copy the client into the deep folder");
+    }
+    return deep;
+}
+
 bool ClientCopies::MoveAside(const ClientCopy& copy) {
     const std::wstring aside = copy.path + L"." + std::to_wstring(m_madeFiles.size()) + L".aside";
     // Recorded first, as for the copies themselves.

@@ -35,6 +35,12 @@ public:
     // document replaced by as long a replacement.
     ClientCopy WithConfigText(const std::string& text, const std::string& replacement);
 
+    // The copy once more, as Corvanth.exe in a folder of the copies' own
+    // whose path has more than minimumLength characters: a player's deep
+    // install folder. The system takes such paths only in their "\\?\"
+    // form; the copy's path is given without it.
+    ClientCopy InDeepFolder(const ClientCopy& copy, std::size_t minimumLength);
+
     // A running image cannot be opened for writing, but it can be renamed:
     // MoveAside takes the copy's file away from its path, and Restamp puts
     // a fresh copy with that trailer there (whether or not a file is there

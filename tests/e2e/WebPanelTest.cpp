@@ -6,16 +6,19 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/AsciiText.h"
 #include "tests/e2e/ClientCopies.h"
 #include "tests/e2e/ClientLocation.h"
 #include "tests/e2e/ClientProcess.h"
 #include "tests/e2e/OutsideView.h"
 #include "tests/e2e/Polling.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace e2e {
 namespace {
@@ -260,6 +263,52 @@ TEST_F(WebPanelTest, ATrailerBeginningWithABarMakesTheAddressBehindItTheLoginPag
         << "the address behind the bar was not opened";
     EXPECT_FALSE(::IsWindowVisible(m_hLogin));
     EXPECT_EQ(FindMessageBox(m_client->Id(), L"提示"), nullptr);
+}
+
+// The request target as bytes: a browser may send characters outside ASCII
+// as they are or percent-encoded, and both stand for the same bytes.
+std::string PercentDecoded(const std::string& text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            bytes.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            bytes.push_back(text[i]);
+        }
+    }
+    return bytes;
+}
+
+TEST_F(WebPanelTest, ALoginAddressOutsideAsciiReachesTheServerWhole) {
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    // "/登录/é?q=ü" as the tools stamp it, in UTF-8.
+    const std::string path = "/\xE7\x99\xBB\xE5\xBD\x95/\xC3\xA9?q=\xC3\xBC";
+    ASSERT_NO_FATAL_FAILURE(StartCopy(Narrow(server.Url(L"")) + path + "|http://127.0.0.1:9/ServiceCenter"));
+
+    std::string target;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const std::string& line : server.RequestLines()) {
+            const std::size_t end = line.rfind(' ');
+            if (line.compare(0, 4, "GET ") == 0 && end != std::string::npos && end > 4) {
+                target = line.substr(4, end - 4);
+                return true;
+            }
+        }
+        return false;
+    })) << "the login page was never asked for";
+    // The browser makes the request line from the wide address: Windows'
+    // sends it as UTF-8, Wine's in the ANSI code page. Either way every
+    // character of the stamped address is there, in its place.
+    const std::wstring widePath = L"/登录/é?q=ü";
+    char ansi[64] = {};
+    ::WideCharToMultiByte(CP_ACP, 0, widePath.c_str(), -1, ansi, sizeof ansi, nullptr, nullptr);
+    const std::string received = PercentDecoded(target);
+    EXPECT_TRUE(received == path || received == ansi)
+        << "the request line was GET " << target << "; expected the bytes of /登录/é?q=ü in UTF-8 or in code page "
+        << ::GetACP();
 }
 
 TEST_F(WebPanelTest, AfterEscapeClosesThePanelAFreshOneTakesItsPlace) {

@@ -117,7 +117,7 @@ void PrintTo(const ServiceClickCase& c, std::ostream* os) { *os << c.name; }
 class ServiceButton : public game_test::GameWindowTest,
                       public ::testing::WithParamInterface<ServiceClickCase> {};
 
-TEST_P(ServiceButton, OpensExactlyTheSecondPieceOrNothing) {
+TEST_P(ServiceButton, OpensExactlyTheSecondPieceWhenItIsAWebAddressOrNothing) {
     TrailerFile trailer("click");
     trailer.Write(GetParam().trailer);
     ServicePageRedirect redirect(trailer.Path());
@@ -134,7 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
         ServiceClickCase{"TwoAddresses", "http://login.test/|http://service.test/", {L"http://service.test/"}},
         ServiceClickCase{"TwoBars", "http://login.test/||http://service.test/", {L"http://service.test/"}},
         ServiceClickCase{"OnePiece", "http://login.test/", {}},
-        ServiceClickCase{"OnePieceAndABar", "http://login.test/|", {}}),
+        ServiceClickCase{"OnePieceAndABar", "http://login.test/|", {}},
+        ServiceClickCase{"Https", "http://login.test/|https://service.test/", {L"https://service.test/"}},
+        // Schemes compare without case.
+        ServiceClickCase{"SchemeInCapitals", "http://login.test/|HTTPS://service.test/", {L"HTTPS://service.test/"}},
+        // The shell runs programs for other schemes: only web addresses open.
+        ServiceClickCase{"FileAddress", "http://login.test/|file:///C:/windows/notepad.exe", {}},
+        ServiceClickCase{"ScriptAddress", "http://login.test/|javascript:alert(1)", {}},
+        ServiceClickCase{"NoScheme", "http://login.test/|service.test/help", {}},
+        ServiceClickCase{"ProgramPath", "http://login.test/|C:\\windows\\notepad.exe", {}}),
     [](const ::testing::TestParamInfo<ServiceClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameWindowButtons, EveryServiceClickReadsTheTrailerAgain) {

@@ -12,17 +12,22 @@ struct AddressCase {
     const wchar_t* gameAddress;
 };
 
-TEST(GameAddressFrom, KeepsOrCutsTheAddressAtItsFirstHttp) {
+TEST(GameAddressFrom, KeepsWebAddressesWholeAndCutsOthersAtTheirFirstHttp) {
     const AddressCase cases[] = {
         {L"http://game.test/play?client=pc", L"http://game.test/play?client=pc"},
         {L"/jump?to=http://game.test/play?client=pc", L"http://game.test/play?client=pc"},
         {L"xhttp://a/?b=http://c/", L"http://a/?b=http://c/"},
-        // The s stands between, so an https address has no http:// at its start.
         {L"https://game.test/play?client=pc", L"https://game.test/play?client=pc"},
-        {L"https://login.test/?back=http://game.test/", L"http://game.test/"},
+        // A web address is never cut: a query parameter must not turn an
+        // https hand-over into a plain-http page of anybody's choosing.
+        {L"https://login.test/?back=http://game.test/", L"https://login.test/?back=http://game.test/"},
+        {L"https://login.example/play?client=pc&next=http://elsewhere/page",
+         L"https://login.example/play?client=pc&next=http://elsewhere/page"},
+        {L"HTTPS://login.test/?next=http://elsewhere/", L"HTTPS://login.test/?next=http://elsewhere/"},
+        {L"Http://a/?next=http://b/", L"Http://a/?next=http://b/"},
         {L"http://a/?next=http://b/", L"http://a/?next=http://b/"},
-        // Case-sensitive: only "http://" counts.
-        {L"go:HTTP://game.test/", L"go:HTTP://game.test/"},
+        // Schemes compare without case.
+        {L"go:HTTP://game.test/", L"HTTP://game.test/"},
         {L"about:blank", L"about:blank"},
         {L"", L""},
     };

@@ -1,7 +1,7 @@
 // The hand-over with the system's browser: a navigation to an address that
 // holds the keyword never leaves the panel; it opens the game window on that
-// address (from its first "http://" on), hides the login window and the
-// panel, and maximises the game window.
+// address (whole when it is a web address, else from its first "http://"
+// on), hides the login window and the panel, and maximises the game window.
 #include "tests/login/WebPanelFixture.h"
 
 #include <ostream>
@@ -144,7 +144,7 @@ protected:
     }
 };
 
-TEST_P(HandOverAddressTest, TheGameWindowGetsTheAddressFromItsFirstHttpOn) {
+TEST_P(HandOverAddressTest, TheGameWindowGetsWebAddressesWholeAndOthersFromTheirFirstHttpOn) {
     ASSERT_NO_FATAL_FAILURE(OpenPanelOnLoginPage());
     const std::wstring address = WithServer(GetParam().address);
     const std::wstring game = WithServer(GetParam().gameAddress);
@@ -169,9 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HandedOverAddress{"BeginningWithHttp", L"{server}/enter?next={server}/play?client=pc",
                           L"{server}/enter?next={server}/play?client=pc"},
-        // Nothing listens on port 1: the https page only carries the address.
-        HandedOverAddress{"HttpAfterOtherText", L"https://127.0.0.1:1/jump?to={server}/play?client=pc",
+        HandedOverAddress{"HttpAfterOtherText", L"about:blank?to={server}/play?client=pc",
                           L"{server}/play?client=pc"},
+        // Nothing listens on port 1: the https page only carries the address,
+        // and none of its query may take the game window elsewhere.
+        HandedOverAddress{"HttpsWithHttpInItsQuery", L"https://127.0.0.1:1/play?client=pc&next={server}/elsewhere",
+                          L"https://127.0.0.1:1/play?client=pc&next={server}/elsewhere"},
         HandedOverAddress{"Https", L"https://127.0.0.1:1/play?client=pc", L"https://127.0.0.1:1/play?client=pc"}),
     [](const ::testing::TestParamInfo<HandedOverAddress>& info) { return std::string(info.param.name); });
 

@@ -121,7 +121,11 @@ no addresses#addresses\.txt: missing#rm addresses.txt
 one address#addresses\.txt: must hold two lines#echo http://a/l >addresses.txt
 bar in an address#addresses\.txt: the login address contains "[|]"#printf 'http://a/l|x\nhttp://b/s\n' >addresses.txt
 not a web address#addresses\.txt: the service address is not an http#printf 'http://a/l\nftp://b/s\n' >addresses.txt
-addresses too long#addresses\.txt: the trailer text .* has 256 characters#printf 'http://%0121d\nhttp://%0120d\n' 0 0 >addresses.txt
+addresses too long#addresses\.txt: the trailer text .* has 256 bytes#printf 'http://%0121d\nhttp://%0120d\n' 0 0 >addresses.txt
+script address#addresses\.txt: the login address is not an http#printf 'javascript:alert(1)\nhttp://b/s\n' >addresses.txt
+file address#addresses\.txt: the service address is not an http#printf 'http://a/l\nfile:///C:/windows/notepad.exe\n' >addresses.txt
+control character#addresses\.txt: the service address holds a control character \(0x01\) at character 9#printf 'http://a/l\nhttp://b\001/s\n' >addresses.txt
+tab inside an address#addresses\.txt: the login address holds TAB \(0x09\) at character 10#printf 'http://a/\tl\nhttp://b/s\n' >addresses.txt
 CASES
 
 # Every fault is reported, not only the first.

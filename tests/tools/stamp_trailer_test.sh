@@ -86,12 +86,39 @@ long_service=$(printf 'http://%0120d' 0)
 
 # Refusals leave the file as it was.
 cp "$work/stamped.exe" "$work/client.exe"
-expect_refusal "256 characters" 2 "256 characters" "$work/client.exe" write "$work/client.exe" "$long_login" "${long_service}x"
+expect_refusal "256 characters" 2 "has 256 bytes" "$work/client.exe" write "$work/client.exe" "$long_login" "${long_service}x"
 expect_refusal "empty login" 2 "login address is empty" "$work/client.exe" write "$work/client.exe" "" "$service"
 expect_refusal "empty service" 2 "service address is empty" "$work/client.exe" write "$work/client.exe" "$login" ""
 expect_refusal "bar in login" 2 'login address contains "\|"' "$work/client.exe" write "$work/client.exe" "a|b" "$service"
 expect_refusal "bar in service" 2 'service address contains "\|"' "$work/client.exe" write "$work/client.exe" "$login" "|"
 expect_refusal "wrong arguments" 2 "usage" "$work/client.exe" write "$work/client.exe" "$login"
+
+# The address rules that brand applies as well: web addresses only, no
+# control characters, UTF-8 text.
+# name # message pattern # login # service (printf formats)
+while IFS='#' read -r name pattern bad_login bad_service; do
+    [ -z "$name" ] && continue
+    expect_refusal "$name" 2 "$pattern" "$work/client.exe" write "$work/client.exe" \
+        "$(printf "$bad_login")" "$(printf "$bad_service")"
+done <<'CASES'
+script address#login address is not an http:// or https:// address#javascript:alert(1)#http://b/s
+file address#service address is not an http:// or https:// address#http://a/l#file:///C:/windows/notepad.exe
+no scheme#login address is not an http:// or https:// address#www.example.com/login#http://b/s
+scheme without a host#service address names no host#http://a/l#https://
+line feed#login address holds LF \(0x0A\) at character 11#http://a/l\nx#http://b/s
+carriage return#service address holds CR \(0x0D\) at character 11#http://a/l#http://b/s\r
+tab#login address holds TAB \(0x09\) at character 8#http://\ta/l#http://b/s
+escape#service address holds a control character \(0x1B\) at character 9#http://a/l#http://b\033/s
+delete#login address holds DEL \(0x7F\) at character 10#http://a/\177#http://b/s
+not UTF-8#login address is not UTF-8 text \(byte 0xE9 at byte 13\)#http://a/caf\351#http://b/s
+CASES
+
+# Schemes compare without case, and UTF-8 goes in as it is.
+utf8_login=$(printf 'HTTP://game.example.com/\347\231\273\345\275\225/\303\251?q=\303\274')
+"$tool" write "$work/client.exe" "$utf8_login" HTTPS://www.example.com/S >/dev/null 2>"$work/err" ||
+    fail "scheme in capitals or UTF-8 refused: $(cat "$work/err")"
+[ "$("$tool" read "$work/client.exe")" = "$utf8_login|HTTPS://www.example.com/S" ] || fail "the UTF-8 trailer was not read back"
+cp "$work/stamped.exe" "$work/client.exe"
 
 nt=$(le32_at "$work/client.exe" 60)
 cp "$work/client.exe" "$work/signed.exe"

@@ -1,0 +1,99 @@
+#include "tools/AddressRules.h"
+
+#include <cstdio>
+
+#include "app/TrailerText.h"
+#include "app/WebAddress.h"
+#include "tools/TrailerStamp.h"
+
+namespace {
+
+// The length of the UTF-8 sequence at text[at], or 0 when none starts
+// there: overlong forms, encoded surrogates and values past U+10FFFF are
+// not UTF-8 (RFC 3629), and the program gives no address for them.
+std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char next = static_cast<unsigned char>(text[at + i]);
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
+    }
+    return length;
+}
+
+std::string ControlCharacterName(unsigned char c) {
+    switch (c) {
+    case '\t': return "TAB";
+    case '\n': return "LF";
+    case '\r': return "CR";
+    case 0x7F: return "DEL";
+    default: break;
+    }
+    return "a control character";
+}
+
+std::string Hex(unsigned char c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(c));
+    return text;
+}
+
+// The first fault of one address, or empty.
+std::string AddressFault(const std::string& address, const char* name) {
+    const std::string the = std::string("the ") + name;
+    if (address.empty()) return the + " is empty";
+    std::size_t character = 0;
+    for (std::size_t at = 0; at < address.size(); ++character) {
+        const unsigned char c = static_cast<unsigned char>(address[at]);
+        if (c == 0) return the + " contains a zero byte, which ends the trailer text";
+        if (c < 0x20 || c == 0x7F) {
+            return the + " holds " + ControlCharacterName(c) + " (" + Hex(c) + ") at character " +
+                   std::to_string(character + 1) + "; an address holds no control character";
+        }
+        if (c == static_cast<unsigned char>(kTrailerSeparator)) {
+            return the + " contains \"|\", which separates the two addresses";
+        }
+        const std::size_t length = Utf8SequenceLength(address, at);
+        if (length == 0) {
+            return the + " is not UTF-8 text (byte " + Hex(c) + " at byte " + std::to_string(at + 1) + ")";
+        }
+        at += length;
+    }
+    if (WebSchemeLength(address) == 0) return the + " is not an http:// or https:// address";
+    if (WebSchemeLength(address) == address.size()) return the + " names no host after its scheme";
+    return std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> AddressPairFaults(const std::string& login, const std::string& service) {
+    std::vector<std::string> faults;
+    const std::string loginFault = AddressFault(login, "login address");
+    if (!loginFault.empty()) faults.push_back(loginFault);
+    const std::string serviceFault = AddressFault(service, "service address");
+    if (!serviceFault.empty()) faults.push_back(serviceFault);
+    const std::size_t length = login.size() + 1 + service.size();
+    if (length > kTrailerFieldSize - 1) {
+        faults.push_back("the trailer text \"login|service\" has " + std::to_string(length) +
+                         " bytes in UTF-8; at most " + std::to_string(kTrailerFieldSize - 1) +
+                         " fit before its zero byte");
+    }
+    return faults;
+}
