@@ -5,8 +5,6 @@
 // stand-in browser, where a case uses one, is put back whatever happens.
 #include <gtest/gtest.h>
 
-// The loopback server brings winsock2.h, which must come before windows.h.
-#include <winsock2.h>
 #include <windows.h>
 
 #include <algorithm>

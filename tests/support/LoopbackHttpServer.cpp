@@ -1,6 +1,12 @@
 #include "tests/support/LoopbackHttpServer.h"
 
+#include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include <type_traits>
+
+static_assert(std::is_same_v<SOCKET, std::uintptr_t> && INVALID_SOCKET == ~std::uintptr_t{0},
+              "the header holds a SOCKET as its own integer type");
 
 LoopbackHttpServer::LoopbackHttpServer() {
     WSADATA data;
@@ -60,7 +66,7 @@ void LoopbackHttpServer::Serve() {
     }
 }
 
-void LoopbackHttpServer::Answer(SOCKET client) {
+void LoopbackHttpServer::Answer(std::uintptr_t client) {
     std::string request;
     char buffer[2048];
     while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {

@@ -3,9 +3,8 @@
 // request, and answers each with a short page.
 #pragma once
 
-#include <winsock2.h>
-
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,9 +26,11 @@ public:
 
 private:
     void Serve();
-    void Answer(SOCKET client);
+    void Answer(std::uintptr_t client);
 
-    SOCKET m_listener = INVALID_SOCKET;
+    // A winsock SOCKET, held without winsock2.h, which would have to come
+    // before every windows.h of the files that include this one.
+    std::uintptr_t m_listener = ~std::uintptr_t{0};
     unsigned short m_nPort = 0;
     std::atomic<bool> m_bStopping{false};
     mutable std::mutex m_mutex;
