@@ -3,7 +3,7 @@
 // gives its addresses only when it holds a "|".
 #pragma once
 
-#include "ui/readers/DuiString.h"
+#include "ui/DuiString.h"
 
 #include <cstdint>
 #include <string>

@@ -5,10 +5,10 @@ add_library(tool_support STATIC
     ${CMAKE_SOURCE_DIR}/tools/TrailerStamp.cpp
     ${CMAKE_SOURCE_DIR}/tools/ZipWriter.cpp
     ${CMAKE_SOURCE_DIR}/tools/BrandFolder.cpp)
-target_link_libraries(tool_support PUBLIC byte_readers)
+target_link_libraries(tool_support PUBLIC portable_code)
 
-add_executable(stamp-trailer ${CMAKE_SOURCE_DIR}/tools/StampTrailer.cpp)
+add_executable(stamp-trailer ${CMAKE_SOURCE_DIR}/tools/StampTrailerMain.cpp)
 target_link_libraries(stamp-trailer PRIVATE tool_support)
 
-add_executable(brand ${CMAKE_SOURCE_DIR}/tools/Brand.cpp)
+add_executable(brand ${CMAKE_SOURCE_DIR}/tools/BrandMain.cpp)
 target_link_libraries(brand PRIVATE tool_support)

@@ -3,15 +3,15 @@ enable_language(RC)
 
 # The toolkit: every source of ui/ that is not a byte-level reader.
 file(GLOB UI_TOOLKIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/*.cpp)
-list(REMOVE_ITEM UI_TOOLKIT_SOURCES ${BYTE_READER_SOURCES})
+list(REMOVE_ITEM UI_TOOLKIT_SOURCES ${PORTABLE_CODE_SOURCES})
 add_library(ui_toolkit STATIC ${UI_TOOLKIT_SOURCES})
-target_link_libraries(ui_toolkit PUBLIC byte_readers
+target_link_libraries(ui_toolkit PUBLIC portable_code
     ole32 oleaut32 uuid gdi32 user32)
 
 # The program's own windows and start-up pieces, apart from the entry point.
 file(GLOB CLIENT_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/login/*.cpp ${CMAKE_SOURCE_DIR}/game/*.cpp)
-list(REMOVE_ITEM CLIENT_SOURCES ${BYTE_READER_SOURCES} ${CMAKE_SOURCE_DIR}/app/Main.cpp
+list(REMOVE_ITEM CLIENT_SOURCES ${PORTABLE_CODE_SOURCES} ${CMAKE_SOURCE_DIR}/app/Main.cpp
     ${CMAKE_SOURCE_DIR}/app/RuntimeFailure.cpp)
 add_library(client_core STATIC ${CLIENT_SOURCES})
 target_link_libraries(client_core PUBLIC ui_toolkit)

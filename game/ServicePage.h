@@ -4,7 +4,7 @@
 #pragma once
 
 
-#include "ui/readers/DuiString.h"
+#include "ui/DuiString.h"
 
 // Where the trailer is read from: the running executable by default.
 typedef void (*TrailerPathSource)(CDuiString& path);

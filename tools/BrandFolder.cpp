@@ -11,7 +11,7 @@
 #include "ui/readers/AttributeValues.h"
 #include "ui/readers/LayoutDocumentReader.h"
 #include "ui/readers/Markup.h"
-#include "ui/readers/PictureConvert.h"
+#include "ui/readers/PngReader.h"
 #include "ui/readers/ZipArchive.h"
 
 #ifdef _WIN32

@@ -9,7 +9,7 @@
 #include <mshtmhst.h>
 
 #include "ui/ComPtr.h"
-#include "ui/readers/DuiString.h"
+#include "ui/DuiString.h"
 
 // The browser's current top-level document, or empty (a browser that shows
 // none answers S_FALSE).

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "ui/readers/DuiString.h"
+#include "ui/DuiString.h"
 #include "ui/UIDefines.h"
 
 class CPaintManagerUI;

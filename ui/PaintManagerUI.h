@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/readers/DuiString.h"
+#include "ui/DuiString.h"
 #include "ui/ScopedWin.h"
 #include "ui/UIDefines.h"
 

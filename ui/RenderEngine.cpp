@@ -7,7 +7,7 @@
 #include "ui/ScopedWin.h"
 #include "ui/readers/LayoutArithmetic.h"
 #include "ui/PaintManagerUI.h"
-#include "ui/readers/PictureConvert.h"
+#include "ui/readers/PngReader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "ui/readers/DuiString.h"
+#include "ui/DuiString.h"
 #include "ui/UIDefines.h"
 
 class CPaintManagerUI;

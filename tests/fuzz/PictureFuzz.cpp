@@ -1,7 +1,7 @@
 // Picture decoding on any bytes, with the skin's magenta mask. Where the
 // general decoder reads the same bytes too, it is the reference for what
 // came out: the skin's own pictures are unfiltered without it.
-#include "ui/readers/PictureConvert.h"
+#include "ui/readers/PngReader.h"
 
 #include <stb_image.h>
 

@@ -4,7 +4,7 @@
 // UndefinedBehaviorSanitizer the verdict is the absence of a sanitizer
 // report; the assertions are the invariants of any decoded picture, and that
 // nothing but a PNG ever decodes.
-#include "ui/readers/PictureConvert.h"
+#include "ui/readers/PngReader.h"
 
 #include <gtest/gtest.h>
 

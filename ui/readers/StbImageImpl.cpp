@@ -4,7 +4,7 @@
 // built: the skin uses nothing else, and the other readers of this decoder
 // version read and write outside their buffers on crafted files (a 16-bit
 // PGM, a JPEG with an oversized Huffman table).
-#include "ui/readers/PictureConvert.h"
+#include "ui/readers/PngReader.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO

@@ -1,6 +1,7 @@
-// Turns the bytes of a picture file into the bitmap form that windows draw:
-// 32 bits per pixel, top-down rows, each pixel a uint32_t 0xAARRGGBB (bytes
-// B, G, R, A in memory), colours premultiplied by alpha.
+// The PNG reader: walks a picture's chunks, inflates and unfilters its
+// image data and turns it into the bitmap form that windows draw: 32 bits
+// per pixel, top-down rows, each pixel a uint32_t 0xAARRGGBB (bytes B, G,
+// R, A in memory), colours premultiplied by alpha.
 #pragma once
 
 #include <cstddef>

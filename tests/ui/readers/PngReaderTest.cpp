@@ -1,4 +1,4 @@
-#include "ui/readers/PictureConvert.h"
+#include "ui/readers/PngReader.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"mask in premultiplied form", {255, 0, 255, 128}, 0x80800080, 0, true},
                       MaskCase{"mask naming another colour", {255, 0, 255, 255}, 0xFF00FF00, 0xFFFF00FF, false}));
 
-TEST(PictureConvertTest, OnlyMagentaPixelsOfAnOpaquePictureAreCut) {
+TEST(PngReaderTest, OnlyMagentaPixelsOfAnOpaquePictureAreCut) {
     const std::vector<Rgba> pixels = {{255, 0, 255, 255}, {1, 2, 3, 255}, {255, 0, 255, 255}, {9, 8, 7, 255}};
     const DecodedPicture masked = MustDecode(EncodeRgbaPng(2, 2, pixels), kMagentaMask, false);
     EXPECT_EQ((std::vector<std::uint32_t>{0, 0xFF010203, 0, 0xFF090807}), masked.pixels);
@@ -96,14 +96,14 @@ TEST(PictureConvertTest, OnlyMagentaPixelsOfAnOpaquePictureAreCut) {
     EXPECT_FALSE(plain.hasAlpha);
 }
 
-TEST(PictureConvertTest, ForceAlphaSetsTheFlagAndKeepsThePixels) {
+TEST(PngReaderTest, ForceAlphaSetsTheFlagAndKeepsThePixels) {
     const std::vector<Rgba> opaque = {{1, 2, 3, 255}, {9, 8, 7, 255}};
     const DecodedPicture picture = MustDecode(EncodeRgbaPng(2, 1, opaque), kMagentaMask, true);
     EXPECT_TRUE(picture.hasAlpha);
     EXPECT_EQ((std::vector<std::uint32_t>{0xFF010203, 0xFF090807}), picture.pixels);
 }
 
-TEST(PictureConvertTest, RowsAreTopDownAndPixelsLeftToRight) {
+TEST(PngReaderTest, RowsAreTopDownAndPixelsLeftToRight) {
     // 3 x 2: every pixel distinct, so any flip or transposition shows.
     const std::vector<Rgba> pixels = {{10, 0, 0, 255}, {20, 0, 0, 255}, {30, 0, 0, 255},
                                       {0, 40, 0, 255}, {0, 50, 0, 255}, {0, 60, 0, 255}};
@@ -114,7 +114,7 @@ TEST(PictureConvertTest, RowsAreTopDownAndPixelsLeftToRight) {
               picture.pixels);
 }
 
-TEST(PictureConvertTest, PicturesWithoutAlphaChannelDecodeOpaque) {
+TEST(PngReaderTest, PicturesWithoutAlphaChannelDecodeOpaque) {
     const std::vector<unsigned char> rgb = {255, 0, 255, 7, 8, 9};
     const DecodedPicture colour = MustDecode(EncodePng(2, 1, PngColourType::Rgb, rgb), kMagentaMask, false);
     EXPECT_EQ((std::vector<std::uint32_t>{0, 0xFF070809}), colour.pixels);
@@ -124,7 +124,7 @@ TEST(PictureConvertTest, PicturesWithoutAlphaChannelDecodeOpaque) {
     EXPECT_FALSE(plain.hasAlpha);
 }
 
-TEST(PictureConvertTest, EmptyImageDataChunkBeforeTheDataIsAllowed) {
+TEST(PngReaderTest, EmptyImageDataChunkBeforeTheDataIsAllowed) {
     std::vector<unsigned char> png = EncodeRgbaPng(1, 1, {{1, 2, 3, 255}});
     std::vector<unsigned char> empty;
     PutPngChunk(empty, "IDAT", nullptr, 0);
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A header may claim a picture of millions of pixels behind a few bytes of
 // image data: no buffer of the claimed size is made for bytes that could
 // never inflate to it.
-TEST(PictureConvertTest, ClaimedSizeBeyondWhatTheImageDataCanHoldAllocatesNothingOfIt) {
+TEST(PngReaderTest, ClaimedSizeBeyondWhatTheImageDataCanHoldAllocatesNothingOfIt) {
     const std::vector<unsigned char> png = AssemblePng(2048, 2048, 8, 6, 0, ZlibCompress({0, 1, 2, 3, 4}));
     DecodedPicture picture;
     ResetLargestAllocation();
@@ -231,7 +231,7 @@ TEST(PictureConvertTest, ClaimedSizeBeyondWhatTheImageDataCanHoldAllocatesNothin
     EXPECT_LT(LargestAllocation(), 1024u * 1024u) << "the claimed image data is 2048 x (2048 x 4 + 1) bytes";
 }
 
-TEST(PictureConvertTest, ImageDataOfExactlyTheDeclaredSizeDecodes) {
+TEST(PngReaderTest, ImageDataOfExactlyTheDeclaredSizeDecodes) {
     const DecodedPicture exact = MustDecode(OnePixelPngWithImageData({0, 1, 2, 3, 255}), kNoMatchingMask, false);
     EXPECT_EQ((std::vector<std::uint32_t>{0xFF010203}), exact.pixels);
     const DecodedPicture longest = MustDecode(GreyPng(16384, 1), kNoMatchingMask, false);
@@ -239,7 +239,7 @@ TEST(PictureConvertTest, ImageDataOfExactlyTheDeclaredSizeDecodes) {
 }
 
 // Pixels of less than a byte: 9 one-bit samples fill two bytes a row.
-TEST(PictureConvertTest, PackedSamplesCountWholeBytesPerRow) {
+TEST(PngReaderTest, PackedSamplesCountWholeBytesPerRow) {
     const std::vector<unsigned char> filtered = {0, 0xA5, 0x80, 0, 0x00, 0x00};
     const DecodedPicture picture = MustDecode(AssemblePng(9, 2, 1, 0, 0, ZlibCompress(filtered)), kNoMatchingMask, false);
     ASSERT_EQ(18u, picture.pixels.size());
@@ -265,7 +265,7 @@ std::vector<unsigned char> InterlacedGreyData(int width, int height, const std::
     return data;
 }
 
-TEST(PictureConvertTest, InterlacedPictureDecodesLikeItsPlainForm) {
+TEST(PngReaderTest, InterlacedPictureDecodesLikeItsPlainForm) {
     const int width = 11;
     const int height = 6;
     std::vector<unsigned char> samples;
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The second line of defence: the decoder itself knows no other format, so
 // a well-formed file of one is not even measured.
-TEST(PictureConvertTest, DecoderReadsNoFormatButPng) {
+TEST(PngReaderTest, DecoderReadsNoFormatButPng) {
     const std::vector<std::vector<unsigned char>> wellFormed = {
         foreign_pictures::Pgm16(), foreign_pictures::Pgm8(), foreign_pictures::Ppm(),
         foreign_pictures::Bmp(),   foreign_pictures::Gif(),  foreign_pictures::Tga(),
@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(PictureConvertTest, FilterTypeBeyondPaethIsRefused) {
+TEST(PngReaderTest, FilterTypeBeyondPaethIsRefused) {
     const std::vector<unsigned char> samples = MixedSamples(3 * 4 * 2);
     const std::vector<unsigned char> png = AssemblePng(
         3, 2, 8, 6, 0, ZlibCompress(FilterPngRows(samples, 12, 4, [](std::size_t row) { return row == 1 ? 5u : 0u; })));
@@ -426,7 +426,7 @@ TEST(PictureConvertTest, FilterTypeBeyondPaethIsRefused) {
 
 // A transparent colour needs the general decoder: the own unfiltering knows
 // no transparency chunk, and would show the keyed pixel opaque.
-TEST(PictureConvertTest, TransparentColourOfAnRgbPictureIsCut) {
+TEST(PngReaderTest, TransparentColourOfAnRgbPictureIsCut) {
     std::vector<unsigned char> png = EncodePng(2, 1, PngColourType::Rgb, {10, 20, 30, 40, 50, 60});
     const unsigned char key[6] = {0, 10, 0, 20, 0, 30};
     std::vector<unsigned char> transparency;
@@ -439,7 +439,7 @@ TEST(PictureConvertTest, TransparentColourOfAnRgbPictureIsCut) {
 }
 
 // The skin's own pictures, whatever filters their encoder chose.
-TEST(PictureConvertTest, SkinPicturesDecodeLikeTheGeneralDecoder) {
+TEST(PngReaderTest, SkinPicturesDecodeLikeTheGeneralDecoder) {
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(SKIN_DIR)) {
         if (entry.path().extension() != ".png") continue;
@@ -473,7 +473,7 @@ private:
     bool m_refuse;
 };
 
-TEST(PictureConvertTest, CallersBufferIsAskedForOnceAndOnlyForAPictureThatDecodes) {
+TEST(PngReaderTest, CallersBufferIsAskedForOnceAndOnlyForAPictureThatDecodes) {
     const std::vector<unsigned char> rgba = EncodeRgbaPng(3, 2, std::vector<Rgba>(6, Rgba{1, 2, 3, 255}));
     const std::vector<unsigned char> grey = EncodePng(3, 2, PngColourType::Grey, {9, 9, 9, 9, 9, 9});
     const struct {

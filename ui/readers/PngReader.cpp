@@ -1,4 +1,4 @@
-#include "ui/readers/PictureConvert.h"
+#include "ui/readers/PngReader.h"
 
 #include <climits>
 #include <cstdlib>

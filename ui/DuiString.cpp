@@ -1,4 +1,4 @@
-#include "ui/readers/DuiString.h"
+#include "ui/DuiString.h"
 
 #include <cwchar>
 
