@@ -8,6 +8,10 @@
 
 #include "app/PeLayout.h"
 
+// The tools read no executable larger than this: a client with its skin
+// package is a few MiB.
+constexpr std::size_t kMaxExecutableFileSize = 256u * 1024u * 1024u;
+
 enum class PeImageError {
     None,
     FileTooSmall,             // not even a DOS header

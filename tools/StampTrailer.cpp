@@ -15,12 +15,11 @@
 #include "app/TrailerText.h"
 #include "tools/AddressRules.h"
 #include "tools/ExclusiveFile.h"
+#include "tools/FileAccess.h"
 #include "tools/PeImage.h"
 #include "tools/TrailerStamp.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,23 +43,27 @@ int Usage() {
                 "       stamp-trailer read <exe>");
 }
 
-bool ReadWholeFile(const std::string& path, Bytes& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
+constexpr char kTemporarySuffix[] = ".stamping";
 
 // The executable is replaced in one step, so an interrupted stamp leaves
 // either the old file or the new one, never half of one; the temporary file
 // is created new, so nothing planted at its name is written through.
 bool ReplaceFileContents(const std::string& path, const Bytes& bytes, std::string& problem) {
-    return WriteThroughExclusiveTemporary(path, path + ".stamping", bytes, TargetRule::ReplaceExisting, path,
-                                          problem);
+    return WriteThroughExclusiveTemporary(path, kTemporarySuffix, bytes, TargetRule::ReplaceExisting, path, problem);
+}
+
+// A killed run leaves its temporary file behind; it blocks nothing, but the
+// operator should know it is there.
+void WarnOfLeftovers(const std::string& path) {
+    for (const std::string& leftover : LeftoverTemporaries(path, kTemporarySuffix)) {
+        std::cerr << "stamp-trailer: warning: " << leftover
+                  << " is left over from an interrupted stamp of this file; remove it\n";
+    }
 }
 
 int LoadExecutable(const std::string& path, Bytes& bytes, PeImageInfo& info) {
-    if (!ReadWholeFile(path, bytes)) return Fail(kExitIoError, "cannot read " + path);
+    const FileRead read = ReadRegularFile(path, kMaxExecutableFileSize, bytes);
+    if (!read.IsRead()) return Fail(kExitIoError, "cannot read " + path + ": it " + read.problem);
     const PeImageError error = ParsePeImage(bytes.data(), bytes.size(), info);
     if (error != PeImageError::None) {
         return Fail(kExitRefused, path + " is not a readable PE32 executable: " + DescribePeImageError(error));
@@ -80,6 +83,7 @@ int WriteTrailer(const std::string& path, const std::string& login, const std::s
     const std::string fileProblem = CheckStampable(bytes, info);
     if (!fileProblem.empty()) return Fail(kExitRefused, "refused: " + path + ": " + fileProblem);
 
+    WarnOfLeftovers(path);
     StampTrailer(bytes, info, login, service);
     std::string writeProblem;
     if (!ReplaceFileContents(path, bytes, writeProblem)) {
@@ -112,12 +116,24 @@ int ReadTrailer(const std::string& path) {
     return kExitOk;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    if (argc < 2) return Usage();
-    const std::string command = argv[1];
-    if (command == "write" && argc == 5) return WriteTrailer(argv[2], argv[3], argv[4]);
-    if (command == "read" && argc == 3) return ReadTrailer(argv[2]);
+int Run(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2) return Usage();
+    const std::string& command = arguments[1];
+    if (command == "write" && arguments.size() == 5) return WriteTrailer(arguments[2], arguments[3], arguments[4]);
+    if (command == "read" && arguments.size() == 3) return ReadTrailer(arguments[2]);
     return Usage();
 }
+
+}  // namespace
+
+// The Windows build takes its arguments wide, so that paths and addresses
+// outside the ANSI code page arrive whole; the tools keep them as UTF-8.
+#ifdef _WIN32
+int wmain(int argc, wchar_t* argv[]) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(Utf8Argument(argv[i]));
+    return Run(arguments);
+}
+#else
+int main(int argc, char* argv[]) { return Run(std::vector<std::string>(argv, argv + argc)); }
+#endif
