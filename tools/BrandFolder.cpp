@@ -161,6 +161,17 @@ std::vector<std::string> ReadPackageEntries(const std::string& folder, std::vect
             faults.push_back(Join(folder, layout) + ": " + ParseFault(document));
             continue;
         }
+        if (!IsAcceptableLayoutElementCount(document)) {
+            faults.push_back(Join(folder, layout) + ": has " + std::to_string(document.GetElementCount()) +
+                             " elements; a layout document has at most " +
+                             std::to_string(kMaxLayoutDocumentElements));
+            continue;
+        }
+        if (!IsAcceptableLayoutDepth(document)) {
+            faults.push_back(Join(folder, layout) + ": nests its elements more than " +
+                             std::to_string(kMaxLayoutDocumentDepth) + " levels deep");
+            continue;
+        }
         AddEntryOnce(entries, layout, bytes);
         std::vector<std::string> pictures;
         Append(faults, PicturesOfLayout(document, Join(folder, layout), pictures));

@@ -113,6 +113,8 @@ icon without its mask#app\.ico: its image is not a 16936-byte bitmap#printf '\05
 no login layout#login\.xml: missing#rm login.xml
 empty layout#login\.xml: has 0 bytes#: >login.xml
 layout over 4 MiB#playGameWindow\.xml: has 4194305 bytes#head -c 4194305 /dev/zero | tr '\0' ' ' >playGameWindow.xml
+layout of 4097 elements#login\.xml: has 4097 elements; a layout document has at most 4096#{ printf '<Window><VerticalLayout>'; for i in $(seq 4095); do printf '<Control/>'; done; printf '</VerticalLayout></Window>'; } >login.xml
+layout nested 257 levels#loginWebWnd\.xml: nests its elements more than 256 levels deep#{ for i in $(seq 257); do printf '<Window>'; done; for i in $(seq 257); do printf '</Window>'; done; } >loginWebWnd.xml
 malformed layout#loginWebWnd\.xml: is not a document the program can read#echo '<Window><VerticalLayout>' >loginWebWnd.xml
 missing picture#minibtn\.png: missing or unreadable \(named by playGameWindow\.xml\)#rm minibtn.png
 picture that is no picture#refreshbtn\.png \(named by playGameWindow\.xml\) does not decode#echo 'not a picture' >refreshbtn.png
