@@ -19,6 +19,7 @@
 #include "tools/PeImage.h"
 #include "tools/TrailerStamp.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ int WriteTrailer(const std::string& path, const std::string& login, const std::s
 
     WarnOfLeftovers(path);
     StampTrailer(bytes, info, login, service);
+    UpdatePeChecksum(bytes);
     std::string writeProblem;
     if (!ReplaceFileContents(path, bytes, writeProblem)) {
         return Fail(kExitIoError, "cannot write " + path + ": " + writeProblem);
@@ -93,6 +95,19 @@ int WriteTrailer(const std::string& path, const std::string& login, const std::s
     std::cout << "stamped " << path << ": " << bytes.size() - info.lastSectionEnd << " bytes at offset "
               << info.lastSectionEnd << "\n";
     return kExitOk;
+}
+
+// What this tool writes: a text of two non-empty pieces joined by one "|",
+// its zero byte inside the field. Anything else behind the last section
+// (a symbol table, other data) is no trailer, whatever its first bytes.
+bool IsTrailerOfOurForm(const unsigned char* field, std::size_t size, std::string& text) {
+    const unsigned char* end = field + size;
+    const unsigned char* zero = std::find(field, end, static_cast<unsigned char>(0));
+    if (zero == end) return false;
+    text.assign(reinterpret_cast<const char*>(field), static_cast<std::size_t>(zero - field));
+    const std::size_t bar = text.find(kTrailerSeparator);
+    return bar != std::string::npos && bar != 0 && bar + 1 != text.size() &&
+           text.find(kTrailerSeparator, bar + 1) == std::string::npos;
 }
 
 int ReadTrailer(const std::string& path) {
@@ -107,9 +122,10 @@ int ReadTrailer(const std::string& path) {
     const std::size_t count = available < kTrailerFieldSize ? available : kTrailerFieldSize;
     for (std::size_t i = 0; i < count; ++i) field[i] = bytes[info.lastSectionEnd + i];
 
-    const std::string text = TrailerTextFromField(field, kTrailerFieldSize);
-    if (text.empty()) {
-        return Fail(kExitNoTrailer, path + " carries no address trailer behind its last section (offset " +
+    std::string text;
+    if (!IsTrailerOfOurForm(field, kTrailerFieldSize, text)) {
+        const std::string what = available == 0 ? "nothing" : std::to_string(available) + " bytes that are no trailer";
+        return Fail(kExitNoTrailer, path + " carries no address trailer: " + what + " behind its last section (offset " +
                                         std::to_string(info.lastSectionEnd) + ")");
     }
     std::cout << text << "\n";

@@ -68,7 +68,10 @@ size=$(stat -c %s "$work/client.exe")
 expected_size=$((offset + ${#login} + 1 + ${#service} + 1))
 [ "$size" -eq "$expected_size" ] || fail "stamped size $size, expected $expected_size"
 head -c "$offset" "$input" >"$work/image"
-cmp -s -n "$offset" "$work/image" "$work/client.exe" || fail "bytes before the trailer changed"
+# Only the image's checksum, which covers the trailer, may change there.
+checksum_field=$(($(le32_at "$input" 60) + 88))
+changed=$(cmp -l -n "$offset" "$work/image" "$work/client.exe" | awk -v f="$checksum_field" '$1 <= f || $1 > f + 4' | wc -l)
+[ "$changed" -eq 0 ] || fail "$changed bytes before the trailer changed outside the checksum"
 [ "$(tail -c 1 "$work/client.exe" | od -An -tu1 | tr -d ' ')" = 0 ] || fail "the trailer does not end with a zero byte"
 cp "$work/client.exe" "$work/stamped.exe"
 
@@ -198,6 +201,33 @@ expect_refusal "missing file" 1 "cannot read" "$work/client.exe" write "$work/ab
 
 head -c "$offset" "$work/client.exe" >"$work/bare.exe"
 expect_refusal "read without a trailer" 3 "no address trailer" "$work/bare.exe" read "$work/bare.exe"
+
+# Data behind the last section that is not a trailer of the tool's form
+# (two pieces joined by one bar, then a zero byte) is no trailer either:
+# an unstripped executable's symbol table begins with ".file".
+# name # bytes behind the last section (printf format)
+while IFS='#' read -r name behind; do
+    [ -z "$name" ] && continue
+    cp "$work/bare.exe" "$work/other.exe"
+    printf "$behind" >>"$work/other.exe"
+    expect_refusal "read of $name" 3 "no address trailer: [0-9]+ bytes that are no trailer" "$work/other.exe" read "$work/other.exe"
+done <<'CASES'
+a symbol table#.file\0\0\0\0\0\0\0\0\0\0\0\376\377\0\0g\1crt1.c\0
+text without a bar#http://a/l\0
+one piece before the bar#http://a/l|\0
+one piece after the bar#|http://b/s\0
+three pieces#http://a/l|http://b/s|x\0
+two bars together#http://a/l||http://b/s\0
+no zero byte within the field#http://a/l|http://b/s%0250d
+CASES
+
+# Both tools write the image's checksum as the system computes it, also
+# where the source's field was zero; under Wine the Windows test checks it
+# against imagehlp, here the field must at least change from zero.
+cp "$work/stamped.exe" "$work/zeroed.exe"
+put_le32_at "$work/zeroed.exe" $((nt + 88)) 0
+"$tool" write "$work/zeroed.exe" "$login" "$service" >/dev/null 2>&1 || fail "checksum: the stamp was refused"
+[ "$(le32_at "$work/zeroed.exe" $((nt + 88)))" != 0 ] || fail "checksum: stamping left a zero checksum"
 
 if [ "$run_under_wine" = wine ]; then
     seconds=${STAMP_TEST_RUN_SECONDS:-5}
