@@ -2,18 +2,21 @@
 # The stamping tool from outside: round trip, every refusal, and a stamped
 # executable that still starts.
 #
-#   stamp_trailer_test.sh <stamp-trailer> <pe-file> [wine]
+#   stamp_trailer_test.sh <stamp-trailer> <pe-file> [wine [<stamp-trailer.exe>]]
 #
 # <pe-file> is a linked, stripped, unsigned 32-bit executable, with or
 # without a trailer. With "wine" the stamped copy is also run under Wine
 # (WINEPREFIX and DISPLAY from the caller) and must behave as the original:
-# the same exit code, or both still running after STAMP_TEST_RUN_SECONDS.
+# the same exit code, or both still running after STAMP_TEST_RUN_SECONDS;
+# and the Windows build of the tool, when given, must refuse the odd files
+# as this build does.
 
 set -u
 
 tool=$(realpath "${1:?usage: stamp_trailer_test.sh <stamp-trailer> <pe-file> [wine]}")
 input=${2:?usage: stamp_trailer_test.sh <stamp-trailer> <pe-file> [wine]}
 run_under_wine=${3:-}
+windows_tool=${4:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -184,6 +187,14 @@ while IFS='#' read -r name pattern odd; do
         [ "$status" -eq 1 ] || fail "$command $name: exit $status, expected 1"
         grep -Eq "cannot read .*: it $pattern" "$work/err" || fail "$command $name: $(cat "$work/err")"
         ls "$work"/*.stamping* >/dev/null 2>&1 && fail "$command $name: a temporary file was left behind"
+        if [ "$run_under_wine" = wine ] && [ -n "$windows_tool" ]; then
+            # The Windows tool sees the host's root as drive Z:.
+            shift 2 && set -- "$command" "Z:$odd" "$@"
+            timeout 60 "${WINE:-wine}" "$windows_tool" "$@" >"$work/out" 2>"$work/err" </dev/null
+            status=$?
+            [ "$status" -eq 1 ] || fail "Windows $command $name: exit $status, expected 1"
+            grep -q "cannot read Z:$odd: it " "$work/err" || fail "Windows $command $name: $(cat "$work/err")"
+        fi
     done
 done <<CASES
 directory#is a directory#$work/dir.exe
