@@ -74,7 +74,8 @@ FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::vector
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return Outcome(FileReadOutcome::NotAFile, "is a directory, not a file");
     }
-    // Overlapped: a pipe or device that never answers cannot hold the open.
+    // A pipe or a device that opens is told apart by its type before any
+    // byte is read from it.
     HANDLE file = ::CreateFileW(systemPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

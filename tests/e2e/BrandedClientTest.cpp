@@ -260,7 +260,10 @@ TEST_F(BrandedClientTest, TheWindowsToolRefusesWhatCannotBeBrandedAndWritesNothi
         Bytes after;
         EXPECT_EQ(ReadFileBytes(output, after), c.outputExists) << "an output appeared";
         if (c.outputExists) EXPECT_EQ(after, kept) << "the existing output was changed";
-        EXPECT_FALSE(FileExists(output + L".branding")) << "a temporary file was left behind";
+        WIN32_FIND_DATAW found;
+        const HANDLE search = ::FindFirstFileW((output + L".branding*").c_str(), &found);
+        EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a temporary file was left behind";
+        if (search != INVALID_HANDLE_VALUE) ::FindClose(search);
     }
 }
 
