@@ -56,7 +56,14 @@ void LoadConfigDocument(CMarkup& document, UINT resourceId) {
     const void* bytes = ::LockResource(loaded);
     const DWORD size = ::SizeofResource(module, resource);
     if (bytes == nullptr) return;
-    document.LoadFromMem(static_cast<const unsigned char*>(bytes), size, XMLFILE_ENCODING_UTF8);
+    LoadConfigDocumentBytes(document, static_cast<const unsigned char*>(bytes), size);
+}
+
+void LoadConfigDocumentBytes(CMarkup& document, const unsigned char* bytes, std::size_t size) {
+    // Parsing a document far larger than any real one would only cost the
+    // start-up its time and memory.
+    if (size > kMaxConfigDocumentSize) return;
+    document.LoadFromMem(bytes, size, XMLFILE_ENCODING_UTF8);
 }
 
 bool ReadClientConfig(CMarkup& document, ClientConfig& config) {

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 #include "ui/DuiString.h"
 
 class CMarkup;
@@ -25,6 +27,10 @@ ClientConfig& GetClientConfig();
 // Fills an empty document from the resource of type "XML" and the given id
 // in the toolkit's resource module; on any failure the document stays empty.
 void LoadConfigDocument(CMarkup& document, UINT resourceId);
+// Fills an empty document from the bytes of a configuration document; one
+// of more than kMaxConfigDocumentSize bytes leaves it empty, like a
+// malformed one.
+void LoadConfigDocumentBytes(CMarkup& document, const unsigned char* bytes, std::size_t size);
 
 // Applies every usable child of the root. False when the document holds
 // nothing (not loaded, or rejected by the reader).

@@ -61,3 +61,7 @@ bool VisitConfigSettings(const CMarkup& document, Visit visit) {
     }
     return true;
 }
+
+// A configuration document holds a few settings and texts; one larger than
+// this is refused like a malformed one, by the program and by the tools.
+constexpr std::size_t kMaxConfigDocumentSize = 1024u * 1024u;

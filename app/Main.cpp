@@ -51,6 +51,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     CMarkup document;
     LoadConfigDocument(document, IDR_CONFIG_DOCUMENT);
     ReadClientConfig(document, GetClientConfig());
+    // Everything the program needs is in ClientConfig now; the parsed
+    // document would otherwise stay resident until exit.
+    document.Release();
 
     CMicroClientLogin* login = CMicroClientLogin::GetInstance();
     if (login == nullptr) return -1;

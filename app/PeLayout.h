@@ -18,6 +18,8 @@ constexpr std::size_t kFileHeaderOffset = 4;
 constexpr std::size_t kFileHeaderSize = 20;
 constexpr std::size_t kPe32OptionalHeaderSize = 224;
 constexpr std::size_t kSectionTableOffset = kFileHeaderOffset + kFileHeaderSize + kPe32OptionalHeaderSize;
+// The optional header's CheckSum field.
+constexpr std::size_t kCheckSumOffset = kFileHeaderOffset + kFileHeaderSize + 64;
 // The certificate table's entry among the optional header's data directories.
 constexpr std::size_t kCertificateEntryOffset = kFileHeaderOffset + kFileHeaderSize + 128;
 

@@ -1,6 +1,7 @@
 # The operator's tools, built for whichever machine this build targets.
 add_library(tool_support STATIC
     ${CMAKE_SOURCE_DIR}/tools/ExclusiveFile.cpp
+    ${CMAKE_SOURCE_DIR}/tools/FileAccess.cpp
     ${CMAKE_SOURCE_DIR}/tools/AddressRules.cpp
     ${CMAKE_SOURCE_DIR}/tools/TrailerStamp.cpp
     ${CMAKE_SOURCE_DIR}/tools/ZipWriter.cpp
@@ -12,3 +13,9 @@ target_link_libraries(stamp-trailer PRIVATE tool_support)
 
 add_executable(brand ${CMAKE_SOURCE_DIR}/tools/BrandMain.cpp)
 target_link_libraries(brand PRIVATE tool_support)
+
+# The Windows tools take their arguments wide (wmain).
+if(MINGW)
+    target_link_options(stamp-trailer PRIVATE -municode)
+    target_link_options(brand PRIVATE -municode)
+endif()

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <fstream>
-#include <iterator>
 
 #include "app/ConfigSettings.h"
 #include "tools/AddressRules.h"
+#include "tools/FileAccess.h"
 #include "tools/TrailerStamp.h"
 #include "ui/readers/AttributeValues.h"
 #include "ui/readers/LayoutDocumentReader.h"
@@ -23,6 +22,12 @@ namespace {
 constexpr char kConfigFile[] = "config.xml";
 constexpr char kIconFile[] = "app.ico";
 constexpr char kAddressesFile[] = "addresses.txt";
+
+// What the folder's other files may hold at most: an icon of every size an
+// icon editor writes, PNG-compressed large image included, and two
+// addresses with room for blanks and a byte-order mark.
+constexpr std::size_t kMaxIconFileSize = 4u * 1024u * 1024u;
+constexpr std::size_t kMaxAddressesFileSize = 64u * 1024u;
 
 // The icon the windows load: 64 x 64 pixels at 32 bits, a 40-byte bitmap
 // header whose height counts colour and mask, the BGRA pixels and the
@@ -123,13 +128,27 @@ void AddEntryOnce(std::vector<ZipSource>& entries, const std::string& name, cons
     entries.push_back(ZipSource{name, bytes});
 }
 
+// Reads one file of the folder, of at most bound bytes; false, with the
+// fault line added, when it is missing, not a regular file or too large.
+bool ReadFolderFile(const std::string& path, std::size_t bound, const std::string& role, Bytes& bytes,
+                    std::vector<std::string>& faults) {
+    const FileRead read = ReadRegularFile(path, bound, bytes);
+    if (read.IsRead()) return true;
+    if (read.outcome == FileReadOutcome::Missing) {
+        faults.push_back(path + ": missing or unreadable (" + role + ")");
+    } else {
+        faults.push_back(path + ": " + read.problem + " (" + role + ")");
+    }
+    return false;
+}
+
 // The three layouts and every picture they name, read from the folder.
 std::vector<std::string> ReadPackageEntries(const std::string& folder, std::vector<ZipSource>& entries) {
     std::vector<std::string> faults;
     for (const char* layout : kLayoutDocuments) {
         Bytes bytes;
-        if (!ReadFileBytes(Join(folder, layout), bytes)) {
-            faults.push_back(Join(folder, layout) + ": missing or unreadable (a layout document the windows load)");
+        if (!ReadFolderFile(Join(folder, layout), kMaxLayoutDocumentSize, "a layout document the windows load", bytes,
+                            faults)) {
             continue;
         }
         if (!IsAcceptableLayoutSize(bytes.size())) {
@@ -142,13 +161,24 @@ std::vector<std::string> ReadPackageEntries(const std::string& folder, std::vect
             faults.push_back(Join(folder, layout) + ": " + ParseFault(document));
             continue;
         }
+        if (!IsAcceptableLayoutElementCount(document)) {
+            faults.push_back(Join(folder, layout) + ": has " + std::to_string(document.GetElementCount()) +
+                             " elements; a layout document has at most " +
+                             std::to_string(kMaxLayoutDocumentElements));
+            continue;
+        }
+        if (!IsAcceptableLayoutDepth(document)) {
+            faults.push_back(Join(folder, layout) + ": nests its elements more than " +
+                             std::to_string(kMaxLayoutDocumentDepth) + " levels deep");
+            continue;
+        }
         AddEntryOnce(entries, layout, bytes);
         std::vector<std::string> pictures;
         Append(faults, PicturesOfLayout(document, Join(folder, layout), pictures));
         for (const std::string& picture : pictures) {
             Bytes pictureBytes;
-            if (!ReadFileBytes(Join(folder, picture), pictureBytes)) {
-                faults.push_back(Join(folder, picture) + ": missing or unreadable (named by " + layout + ")");
+            if (!ReadFolderFile(Join(folder, picture), ZipArchive::kMaxEntrySize, std::string("named by ") + layout,
+                                pictureBytes, faults)) {
                 continue;
             }
             AddEntryOnce(entries, picture, pictureBytes);
@@ -159,26 +189,40 @@ std::vector<std::string> ReadPackageEntries(const std::string& folder, std::vect
     return faults;
 }
 
-bool ReadAddressesFile(const std::string& path, std::string& login, std::string& service) {
-    Bytes bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
+// Blanks around an address are no part of it.
+std::string WithoutBlanks(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return line.substr(first, line.find_last_not_of(" \t") - first + 1);
+}
+
+// The addresses of addresses.txt as Notepad writes it too: a UTF-8
+// byte-order mark, CR LF line ends, blanks around the addresses and blank
+// lines are not read as part of them. Both are empty when the file does not
+// hold exactly two addresses.
+void ReadAddressLines(const Bytes& bytes, std::string& login, std::string& service) {
+    static const unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+    std::size_t start = 0;
+    if (bytes.size() >= 3 && std::equal(kByteOrderMark, kByteOrderMark + 3, bytes.begin())) start = 3;
     std::vector<std::string> lines(1);
-    for (unsigned char byte : bytes) {
-        if (byte == '\n') {
+    for (std::size_t i = start; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
             lines.emplace_back();
-        } else if (byte != '\r') {
-            lines.back().push_back(static_cast<char>(byte));
+        } else {
+            lines.back().push_back(static_cast<char>(bytes[i]));
         }
     }
-    while (!lines.empty() && lines.back().empty()) lines.pop_back();
-    if (lines.size() != 2) {
-        login.clear();
-        service.clear();
-        return true;
+    std::vector<std::string> addresses;
+    for (std::string& line : lines) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string address = WithoutBlanks(line);
+        if (!address.empty()) addresses.push_back(address);
     }
-    login = lines[0];
-    service = lines[1];
-    return true;
+    login.clear();
+    service.clear();
+    if (addresses.size() != 2) return;
+    login = addresses[0];
+    service = addresses[1];
 }
 
 }  // namespace
@@ -200,13 +244,6 @@ std::string Utf8FromWide(const wchar_t* text) {
         }
     }
     return out;
-}
-
-bool ReadFileBytes(const std::string& path, Bytes& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
 }
 
 std::vector<std::string> CheckConfigDocument(const Bytes& document, const std::string& fileName) {
@@ -303,32 +340,36 @@ std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::s
                                          const std::string& service, BrandContent& content) {
     std::vector<std::string> faults;
     const std::string configPath = Join(folder, kConfigFile);
-    if (!ReadFileBytes(configPath, content.config)) {
-        faults.push_back(configPath + ": missing or unreadable (the configuration document)");
-    } else {
+    if (ReadFolderFile(configPath, kMaxConfigDocumentSize, "the configuration document", content.config, faults)) {
         Append(faults, CheckConfigDocument(content.config, configPath));
     }
 
     const std::string iconPath = Join(folder, kIconFile);
     Bytes icon;
-    if (!ReadFileBytes(iconPath, icon)) {
-        faults.push_back(iconPath + ": missing or unreadable (the program icon)");
-    } else {
+    if (ReadFolderFile(iconPath, kMaxIconFileSize, "the program icon", icon, faults)) {
         Append(faults, CheckIconFile(icon, iconPath, content));
     }
 
     const std::string addressesPath = Join(folder, kAddressesFile);
+    Bytes addresses;
     if (!login.empty() || !service.empty()) {
         content.loginAddress = login;
         content.serviceAddress = service;
         Append(faults, CheckAddresses(login, service, "the address arguments"));
-    } else if (!ReadAddressesFile(addressesPath, content.loginAddress, content.serviceAddress)) {
-        faults.push_back(addressesPath + ": missing; give the login and the service address in it, one a line, "
-                                         "or as two arguments after the output file");
-    } else if (content.loginAddress.empty() && content.serviceAddress.empty()) {
-        faults.push_back(addressesPath + ": must hold two lines, the login address and the service address");
     } else {
-        Append(faults, CheckAddresses(content.loginAddress, content.serviceAddress, addressesPath));
+        const FileRead read = ReadRegularFile(addressesPath, kMaxAddressesFileSize, addresses);
+        if (read.outcome == FileReadOutcome::Missing) {
+            content.keepClientTrailer = true;
+        } else if (!read.IsRead()) {
+            faults.push_back(addressesPath + ": " + read.problem + " (the login and the service address)");
+        } else {
+            ReadAddressLines(addresses, content.loginAddress, content.serviceAddress);
+            if (content.loginAddress.empty()) {
+                faults.push_back(addressesPath + ": must hold two lines, the login address and the service address");
+            } else {
+                Append(faults, CheckAddresses(content.loginAddress, content.serviceAddress, addressesPath));
+            }
+        }
     }
 
     std::vector<std::string> packageFaults = ReadPackageEntries(folder, content.packageEntries);

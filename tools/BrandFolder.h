@@ -7,7 +7,8 @@
 //                    the three layout documents
 //   *.png            every picture that the layouts name, flat beside them
 //   addresses.txt    optional: the login address on the first line, the
-//                    service address on the second
+//                    service address on the second (without it, and without
+//                    address arguments, the client keeps its trailer)
 //
 // The repository's skin/ folder is one (without addresses.txt).
 //
@@ -33,13 +34,17 @@ struct BrandContent {
     std::uint8_t iconHeight = 0;
     std::string loginAddress;
     std::string serviceAddress;
+    // No addresses.txt and no address arguments: the client's own trailer
+    // stays.
+    bool keepClientTrailer = false;
 };
 
 // The layout documents that the program's windows load.
 constexpr const char* kLayoutDocuments[] = {"login.xml", "loginWebWnd.xml", "playGameWindow.xml"};
 
 // Reads and checks the folder; addresses given on the command line (both
-// non-empty) stand instead of addresses.txt. Returns the faults found, one
+// non-empty) stand instead of addresses.txt, and with neither the content
+// says to keep the client's trailer. Returns the faults found, one
 // line each; content is complete only when there are none.
 std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::string& login,
                                          const std::string& service, BrandContent& content);
@@ -62,6 +67,3 @@ std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::strin
 
 // Wide text of the documents (UTF-16 units in wchar_t) as UTF-8, for messages.
 std::string Utf8FromWide(const wchar_t* text);
-
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadFileBytes(const std::string& path, Bytes& bytes);

@@ -22,7 +22,9 @@
 #include "app/TrailerText.h"
 #include "skin/resource.h"
 #include "tools/BrandFolder.h"
+#include "tools/AddressRules.h"
 #include "tools/ExclusiveFile.h"
+#include "tools/FileAccess.h"
 #include "tools/PeImage.h"
 #include "tools/ResourceSection.h"
 #include "tools/TrailerStamp.h"
@@ -34,6 +36,9 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitIoError = 1;
 constexpr int kExitRefused = 2;
+
+// Beside the output while it is written.
+constexpr char kTemporarySuffix[] = ".branding";
 
 // The client's resources that branding touches or keeps, besides those of
 // skin/resource.h.
@@ -89,7 +94,8 @@ bool IconOfGroup(const ResourceTree& tree, std::uint16_t& iconId) {
 
 // Reads the client and names everything that keeps it from being branded.
 std::vector<std::string> ReadClient(const std::string& path, ClientImage& client, bool forBranding) {
-    if (!ReadFileBytes(path, client.bytes)) return {path + ": cannot be read"};
+    const FileRead read = ReadRegularFile(path, kMaxExecutableFileSize, client.bytes);
+    if (!read.IsRead()) return {path + ": cannot be read: " + read.problem};
     const PeImageError error = ParsePeImage(client.bytes.data(), client.bytes.size(), client.info);
     if (error != PeImageError::None) {
         return {path + ": is not a readable PE32 executable: " + DescribePeImageError(error)};
@@ -129,6 +135,33 @@ std::vector<std::string> ReadClient(const std::string& path, ClientImage& client
         !IconOfGroup(client.tree, client.iconId)) {
         faults.push_back(path + ": icon group " + IdText(IDI_APP_ICON) +
                          " does not name exactly one icon image that the file holds");
+    }
+    return faults;
+}
+
+// The client's trailer as the program reads it: one field behind the last
+// section, missing bytes counting as zero, cut at every bar.
+std::vector<std::string> TrailerPieces(const ClientImage& client) {
+    unsigned char field[kTrailerFieldSize] = {};
+    const std::size_t end = client.info.lastSectionEnd;
+    for (std::size_t i = 0; i < kTrailerFieldSize && end + i < client.bytes.size(); ++i) field[i] = client.bytes[end + i];
+    return SplitText(TrailerTextFromField(field, kTrailerFieldSize), "|");
+}
+
+// Without addresses the branded client keeps the client's own, which must
+// pass the same rules as new ones.
+std::vector<std::string> TakeClientTrailer(const ClientImage& client, const std::string& clientPath,
+                                           BrandContent& content) {
+    const std::vector<std::string> pieces = TrailerPieces(client);
+    if (pieces.size() < 2) {
+        return {clientPath + ": carries no trailer with two addresses to keep; give the login and the service "
+                             "address in addresses.txt, one a line, or as two arguments after the output file"};
+    }
+    content.loginAddress = pieces[0];
+    content.serviceAddress = pieces[1];
+    std::vector<std::string> faults;
+    for (const std::string& fault : AddressPairFaults(content.loginAddress, content.serviceAddress)) {
+        faults.push_back(clientPath + ": its trailer, which would be kept: " + fault);
     }
     return faults;
 }
@@ -181,12 +214,24 @@ int Brand(const std::string& clientPath, const std::string& folder, const std::s
     BrandContent content;
     const std::vector<std::string> folderFaults = ReadBrandFolder(folder, login, service, content);
     faults.insert(faults.end(), folderFaults.begin(), folderFaults.end());
+    if (content.keepClientTrailer && clientFaults.empty()) {
+        const std::vector<std::string> trailerFaults = TakeClientTrailer(client, clientPath, content);
+        faults.insert(faults.end(), trailerFaults.begin(), trailerFaults.end());
+    }
     if (!faults.empty()) return Refuse(faults);
+    if (content.keepClientTrailer) {
+        std::cout << "brand: no addresses.txt and no address arguments: keeping the client's trailer "
+                  << content.loginAddress << kTrailerSeparator << content.serviceAddress << "\n";
+    }
 
     Bytes image;
     std::string problem;
     if (!BuildBrandedImage(client, content, image, problem)) return Refuse({clientPath + ": " + problem});
-    if (!WriteThroughExclusiveTemporary(outPath, outPath + ".branding", image, TargetRule::MustNotExist, clientPath,
+    for (const std::string& leftover : LeftoverTemporaries(outPath, kTemporarySuffix)) {
+        std::cerr << "brand: warning: " << leftover << " is left over from an interrupted brand of this output; "
+                  << "remove it\n";
+    }
+    if (!WriteThroughExclusiveTemporary(outPath, kTemporarySuffix, image, TargetRule::MustNotExist, clientPath,
                                         problem)) {
         std::cerr << "brand: " << outPath << ": " << problem << "\n";
         return PathIsTaken(outPath) ? kExitRefused : kExitIoError;
@@ -242,10 +287,7 @@ void PrintIcon(const ClientImage& client) {
 }
 
 void PrintTrailer(const ClientImage& client) {
-    unsigned char field[kTrailerFieldSize] = {};
-    const std::size_t end = client.info.lastSectionEnd;
-    for (std::size_t i = 0; i < kTrailerFieldSize && end + i < client.bytes.size(); ++i) field[i] = client.bytes[end + i];
-    const std::vector<std::string> pieces = SplitText(TrailerTextFromField(field, kTrailerFieldSize), "|");
+    const std::vector<std::string> pieces = TrailerPieces(client);
     std::cout << "login address " << (pieces.size() > 0 ? pieces[0] : "(none)") << "\n";
     std::cout << "service address " << (pieces.size() > 1 ? pieces[1] : "(none)") << "\n";
 }
@@ -262,11 +304,24 @@ int Inspect(const std::string& clientPath) {
     return kExitOk;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    if (argc == 3 && std::string(argv[1]) == "inspect") return Inspect(argv[2]);
-    if (argc == 4) return Brand(argv[1], argv[2], argv[3], std::string(), std::string());
-    if (argc == 6) return Brand(argv[1], argv[2], argv[3], argv[4], argv[5]);
+int Run(const std::vector<std::string>& arguments) {
+    const std::size_t count = arguments.size();
+    if (count == 3 && arguments[1] == "inspect") return Inspect(arguments[2]);
+    if (count == 4) return Brand(arguments[1], arguments[2], arguments[3], std::string(), std::string());
+    if (count == 6) return Brand(arguments[1], arguments[2], arguments[3], arguments[4], arguments[5]);
     return Usage();
 }
+
+}  // namespace
+
+// The Windows build takes its arguments wide, so that folder names outside
+// the ANSI code page arrive whole; the tools keep them as UTF-8.
+#ifdef _WIN32
+int wmain(int argc, wchar_t* argv[]) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(Utf8Argument(argv[i]));
+    return Run(arguments);
+}
+#else
+int main(int argc, char* argv[]) { return Run(std::vector<std::string>(argv, argv + argc)); }
+#endif

@@ -1,11 +1,16 @@
 #include "tools/ExclusiveFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <random>
+
+#include "tools/FileAccess.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +27,7 @@ std::string SystemMessage(DWORD error) { return "system error " + std::to_string
 // https://learn.microsoft.com/windows/win32/fileio/symbolic-link-effects-on-file-systems-functions
 bool WriteNewFile(const std::string& path, const std::vector<unsigned char>& bytes, const std::string&,
                   std::string& problem) {
-    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const HANDLE file = ::CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
@@ -44,7 +49,7 @@ bool WriteNewFile(const std::string& path, const std::vector<unsigned char>& byt
     ok = ::CloseHandle(file) != FALSE && ok;
     if (!ok) {
         problem = "cannot write " + path + ": " + SystemMessage(::GetLastError());
-        ::DeleteFileA(path.c_str());
+        ::DeleteFileW(SystemPath(path).c_str());
     }
     return ok;
 }
@@ -52,7 +57,7 @@ bool WriteNewFile(const std::string& path, const std::vector<unsigned char>& byt
 bool RenameTo(const std::string& from, const std::string& to, TargetRule rule, std::string& problem) {
     DWORD flags = MOVEFILE_WRITE_THROUGH;
     if (rule == TargetRule::ReplaceExisting) flags |= MOVEFILE_REPLACE_EXISTING;
-    if (::MoveFileExA(from.c_str(), to.c_str(), flags) != FALSE) return true;
+    if (::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), flags) != FALSE) return true;
     const DWORD error = ::GetLastError();
     problem = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
                   ? "something is already at " + to
@@ -60,7 +65,19 @@ bool RenameTo(const std::string& from, const std::string& to, TargetRule rule, s
     return false;
 }
 
-void RemoveOwnTemporary(const std::string& path) { ::DeleteFileA(path.c_str()); }
+void RemoveOwnTemporary(const std::string& path) { ::DeleteFileW(SystemPath(path).c_str()); }
+
+std::vector<std::string> EntriesStartingWith(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(SystemPath(folder + "\\" + prefix + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        names.push_back(Utf8Argument(found.cFileName));
+    } while (::FindNextFileW(search, &found) != FALSE);
+    ::FindClose(search);
+    return names;
+}
 
 #else
 
@@ -121,22 +138,67 @@ bool RenameTo(const std::string& from, const std::string& to, TargetRule rule, s
 
 void RemoveOwnTemporary(const std::string& path) { ::unlink(path.c_str()); }
 
+std::vector<std::string> EntriesStartingWith(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) return names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+    }
+    ::closedir(directory);
+    return names;
+}
+
 #endif
 
 }  // namespace
 
 bool PathIsTaken(const std::string& path) {
 #ifdef _WIN32
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 #else
     struct stat status;
     return ::lstat(path.c_str(), &status) == 0;
 #endif
 }
 
-bool WriteThroughExclusiveTemporary(const std::string& targetPath, const std::string& temporaryPath,
+namespace {
+
+// The folder part of a path ("." for a bare name) and the name part.
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+#ifdef _WIN32
+    const std::size_t slash = path.find_last_of("/\\");
+#else
+    const std::size_t slash = path.find_last_of('/');
+#endif
+    if (slash == std::string::npos) {
+        folder = ".";
+        name = path;
+    } else {
+        folder = slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+        name = path.substr(slash + 1);
+    }
+}
+
+// Sixteen hexadecimal digits from the system's random source.
+std::string UnpredictablePart() {
+    std::random_device source;
+    static const char kDigits[] = "0123456789abcdef";
+    std::string part;
+    for (int word = 0; word < 2; ++word) {
+        std::uint32_t bits = source();
+        for (int digit = 0; digit < 8; ++digit, bits >>= 4) part.push_back(kDigits[bits & 0xF]);
+    }
+    return part;
+}
+
+}  // namespace
+
+bool WriteThroughExclusiveTemporary(const std::string& targetPath, const std::string& temporarySuffix,
                                     const std::vector<unsigned char>& bytes, TargetRule rule,
                                     const std::string& permissionsFrom, std::string& problem) {
+    const std::string temporaryPath = targetPath + temporarySuffix + "-" + UnpredictablePart();
     // A name that could not be created is not ours: nothing is removed then.
     if (!WriteNewFile(temporaryPath, bytes, permissionsFrom, problem)) return false;
     if (!RenameTo(temporaryPath, targetPath, rule, problem)) {
@@ -144,4 +206,15 @@ bool WriteThroughExclusiveTemporary(const std::string& targetPath, const std::st
         return false;
     }
     return true;
+}
+
+std::vector<std::string> LeftoverTemporaries(const std::string& targetPath, const std::string& temporarySuffix) {
+    std::string folder;
+    std::string name;
+    SplitPath(targetPath, folder, name);
+    std::vector<std::string> leftovers;
+    for (const std::string& entry : EntriesStartingWith(folder, name + temporarySuffix)) {
+        leftovers.push_back(targetPath.substr(0, targetPath.size() - name.size()) + entry);
+    }
+    return leftovers;
 }

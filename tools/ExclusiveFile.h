@@ -12,14 +12,21 @@ enum class TargetRule {
     MustNotExist,     // nothing may be at the target's name (a new output)
 };
 
-// Writes bytes to the target through temporaryPath, which must lie in the
-// target's folder. The new file takes the permission bits of
-// permissionsFrom (on systems that have them). False, with problem saying
-// why, when anything failed; the target is then as it was and no temporary
-// file of ours is left.
-bool WriteThroughExclusiveTemporary(const std::string& targetPath, const std::string& temporaryPath,
+// Writes bytes to the target through a temporary file beside it, named
+// the target's name, temporarySuffix and a fresh unpredictable part: a
+// leftover of a killed run never blocks a later one, and nothing can be
+// planted at the name ahead of time. The new file takes the permission bits
+// of permissionsFrom (on systems that have them). False, with problem
+// saying why, when anything failed; the target is then as it was and no
+// temporary file of ours is left.
+bool WriteThroughExclusiveTemporary(const std::string& targetPath, const std::string& temporarySuffix,
                                     const std::vector<unsigned char>& bytes, TargetRule rule,
                                     const std::string& permissionsFrom, std::string& problem);
+
+// What earlier runs left beside the target, killed before they could clean
+// up: every entry of the target's folder named the target's name and
+// temporarySuffix, with or without more behind.
+std::vector<std::string> LeftoverTemporaries(const std::string& targetPath, const std::string& temporarySuffix);
 
 // Whether anything exists at the path, a dangling symbolic link included.
 bool PathIsTaken(const std::string& path);

@@ -93,3 +93,22 @@ const char* DescribePeImageError(PeImageError error) {
     }
     return "unknown PE image error";
 }
+
+void UpdatePeChecksum(std::vector<unsigned char>& file) {
+    PeImageInfo info;
+    if (ParsePeImage(file.data(), file.size(), info) != PeImageError::None) return;
+    const std::size_t field = static_cast<std::size_t>(info.ntHeadersOffset) + kCheckSumOffset;
+    if (field + 4 > file.size()) return;
+    const auto byteAt = [&](std::size_t offset) -> std::uint32_t {
+        if (offset >= file.size() || (offset >= field && offset < field + 4)) return 0;
+        return file[offset];
+    };
+    std::uint64_t sum = 0;
+    for (std::size_t offset = 0; offset < file.size(); offset += 2) {
+        sum += byteAt(offset) | (byteAt(offset + 1) << 8);
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    }
+    sum = (sum & 0xFFFF) + (sum >> 16);
+    const std::uint32_t checksum = static_cast<std::uint32_t>(sum + file.size());
+    for (int i = 0; i < 4; ++i) file[field + i] = static_cast<unsigned char>(checksum >> (8 * i));
+}

@@ -5,8 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "app/PeLayout.h"
+
+// The tools read no executable larger than this: a client with its skin
+// package is a few MiB.
+constexpr std::size_t kMaxExecutableFileSize = 256u * 1024u * 1024u;
 
 enum class PeImageError {
     None,
@@ -47,3 +52,10 @@ PeImageError ParsePeImage(const unsigned char* data, std::size_t size, PeImageIn
 
 // A sentence for an operator, naming what is wrong with the file.
 const char* DescribePeImageError(PeImageError error);
+
+// Writes the optional header's CheckSum as the system's image help computes
+// it (CheckSumMappedFile), whatever the field held before, zero included:
+// the sum of the file's 16-bit little-endian words with the carries folded
+// back in, the field itself counted as zero, plus the file's length.
+// Nothing changes in a file that ParsePeImage does not read.
+void UpdatePeChecksum(std::vector<unsigned char>& file);

@@ -11,7 +11,6 @@ constexpr std::uint32_t kSectionAlignment = 32;
 constexpr std::uint32_t kFileAlignment = 36;
 constexpr std::uint32_t kLargestFileAlignment = 0x10000;
 constexpr std::uint32_t kSizeOfImage = 56;
-constexpr std::uint32_t kCheckSum = 64;
 constexpr std::uint32_t kNumberOfRvaAndSizes = 92;
 constexpr std::uint32_t kDataDirectories = 96;
 constexpr std::uint32_t kResourceDirectory = 2;
@@ -535,24 +534,4 @@ bool ReplaceResourceSection(const Bytes& file, const ResourceTree& tree, Bytes& 
     PutU32(out, layout.optionalHeader + kSizeOfInitializedData, initializedData);
     PutU32(out, layout.optionalHeader + kSizeOfImage, AlignUp(imageEnd, layout.sectionAlignment));
     return true;
-}
-
-// The sum that the system's image help computes: 16-bit words added with
-// their carries folded back in, the CheckSum field itself left out, plus
-// the file's length.
-void UpdatePeChecksum(Bytes& file) {
-    PeImageInfo info;
-    if (ParsePeImage(file.data(), file.size(), info) != PeImageError::None) return;
-    const std::size_t field = info.ntHeadersOffset + 24 + kCheckSum;
-    if (U32At(file, field) == 0) return;
-    std::uint64_t sum = 0;
-    for (std::size_t offset = 0; offset < file.size(); offset += 2) {
-        if (offset == field || offset == field + 2) continue;
-        std::uint32_t word = file[offset];
-        if (offset + 1 < file.size()) word |= static_cast<std::uint32_t>(file[offset + 1]) << 8;
-        sum += word;
-        sum = (sum & 0xFFFF) + (sum >> 16);
-    }
-    sum = (sum & 0xFFFF) + (sum >> 16);
-    PutU32(file, field, static_cast<std::uint32_t>(sum + file.size()));
 }

@@ -63,6 +63,3 @@ Bytes BuildResourceSection(const ResourceTree& tree, std::uint32_t sectionAddres
 // section is dropped. False with problem saying why for any other layout.
 bool ReplaceResourceSection(const Bytes& file, const ResourceTree& tree, Bytes& out, std::string& problem);
 
-// Recomputes the optional header's CheckSum when the file has one set (the
-// linker's choice); a zero checksum stays zero.
-void UpdatePeChecksum(Bytes& file);

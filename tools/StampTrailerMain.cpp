@@ -15,12 +15,12 @@
 #include "app/TrailerText.h"
 #include "tools/AddressRules.h"
 #include "tools/ExclusiveFile.h"
+#include "tools/FileAccess.h"
 #include "tools/PeImage.h"
 #include "tools/TrailerStamp.h"
 
-#include <fstream>
+#include <algorithm>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,23 +44,27 @@ int Usage() {
                 "       stamp-trailer read <exe>");
 }
 
-bool ReadWholeFile(const std::string& path, Bytes& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
+constexpr char kTemporarySuffix[] = ".stamping";
 
 // The executable is replaced in one step, so an interrupted stamp leaves
 // either the old file or the new one, never half of one; the temporary file
 // is created new, so nothing planted at its name is written through.
 bool ReplaceFileContents(const std::string& path, const Bytes& bytes, std::string& problem) {
-    return WriteThroughExclusiveTemporary(path, path + ".stamping", bytes, TargetRule::ReplaceExisting, path,
-                                          problem);
+    return WriteThroughExclusiveTemporary(path, kTemporarySuffix, bytes, TargetRule::ReplaceExisting, path, problem);
+}
+
+// A killed run leaves its temporary file behind; it blocks nothing, but the
+// operator should know it is there.
+void WarnOfLeftovers(const std::string& path) {
+    for (const std::string& leftover : LeftoverTemporaries(path, kTemporarySuffix)) {
+        std::cerr << "stamp-trailer: warning: " << leftover
+                  << " is left over from an interrupted stamp of this file; remove it\n";
+    }
 }
 
 int LoadExecutable(const std::string& path, Bytes& bytes, PeImageInfo& info) {
-    if (!ReadWholeFile(path, bytes)) return Fail(kExitIoError, "cannot read " + path);
+    const FileRead read = ReadRegularFile(path, kMaxExecutableFileSize, bytes);
+    if (!read.IsRead()) return Fail(kExitIoError, "cannot read " + path + ": it " + read.problem);
     const PeImageError error = ParsePeImage(bytes.data(), bytes.size(), info);
     if (error != PeImageError::None) {
         return Fail(kExitRefused, path + " is not a readable PE32 executable: " + DescribePeImageError(error));
@@ -80,7 +84,9 @@ int WriteTrailer(const std::string& path, const std::string& login, const std::s
     const std::string fileProblem = CheckStampable(bytes, info);
     if (!fileProblem.empty()) return Fail(kExitRefused, "refused: " + path + ": " + fileProblem);
 
+    WarnOfLeftovers(path);
     StampTrailer(bytes, info, login, service);
+    UpdatePeChecksum(bytes);
     std::string writeProblem;
     if (!ReplaceFileContents(path, bytes, writeProblem)) {
         return Fail(kExitIoError, "cannot write " + path + ": " + writeProblem);
@@ -89,6 +95,19 @@ int WriteTrailer(const std::string& path, const std::string& login, const std::s
     std::cout << "stamped " << path << ": " << bytes.size() - info.lastSectionEnd << " bytes at offset "
               << info.lastSectionEnd << "\n";
     return kExitOk;
+}
+
+// What this tool writes: a text of two non-empty pieces joined by one "|",
+// its zero byte inside the field. Anything else behind the last section
+// (a symbol table, other data) is no trailer, whatever its first bytes.
+bool IsTrailerOfOurForm(const unsigned char* field, std::size_t size, std::string& text) {
+    const unsigned char* end = field + size;
+    const unsigned char* zero = std::find(field, end, static_cast<unsigned char>(0));
+    if (zero == end) return false;
+    text.assign(reinterpret_cast<const char*>(field), static_cast<std::size_t>(zero - field));
+    const std::size_t bar = text.find(kTrailerSeparator);
+    return bar != std::string::npos && bar != 0 && bar + 1 != text.size() &&
+           text.find(kTrailerSeparator, bar + 1) == std::string::npos;
 }
 
 int ReadTrailer(const std::string& path) {
@@ -103,21 +122,34 @@ int ReadTrailer(const std::string& path) {
     const std::size_t count = available < kTrailerFieldSize ? available : kTrailerFieldSize;
     for (std::size_t i = 0; i < count; ++i) field[i] = bytes[info.lastSectionEnd + i];
 
-    const std::string text = TrailerTextFromField(field, kTrailerFieldSize);
-    if (text.empty()) {
-        return Fail(kExitNoTrailer, path + " carries no address trailer behind its last section (offset " +
+    std::string text;
+    if (!IsTrailerOfOurForm(field, kTrailerFieldSize, text)) {
+        const std::string what = available == 0 ? "nothing" : std::to_string(available) + " bytes that are no trailer";
+        return Fail(kExitNoTrailer, path + " carries no address trailer: " + what + " behind its last section (offset " +
                                         std::to_string(info.lastSectionEnd) + ")");
     }
     std::cout << text << "\n";
     return kExitOk;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    if (argc < 2) return Usage();
-    const std::string command = argv[1];
-    if (command == "write" && argc == 5) return WriteTrailer(argv[2], argv[3], argv[4]);
-    if (command == "read" && argc == 3) return ReadTrailer(argv[2]);
+int Run(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2) return Usage();
+    const std::string& command = arguments[1];
+    if (command == "write" && arguments.size() == 5) return WriteTrailer(arguments[2], arguments[3], arguments[4]);
+    if (command == "read" && arguments.size() == 3) return ReadTrailer(arguments[2]);
     return Usage();
 }
+
+}  // namespace
+
+// The Windows build takes its arguments wide, so that paths and addresses
+// outside the ANSI code page arrive whole; the tools keep them as UTF-8.
+#ifdef _WIN32
+int wmain(int argc, wchar_t* argv[]) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(Utf8Argument(argv[i]));
+    return Run(arguments);
+}
+#else
+int main(int argc, char* argv[]) { return Run(std::vector<std::string>(argv, argv + argc)); }
+#endif

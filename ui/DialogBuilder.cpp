@@ -74,8 +74,9 @@ CControlUI* CDialogBuilder::Create(const wchar_t* xml, const wchar_t*, IDialogBu
 
 CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager) {
     m_pCallback = pCallback;
-    // Too deep a document is refused before anything is applied or built.
-    if (!IsAcceptableLayoutDepth(m_xml)) return nullptr;
+    // Too deep or too large a document is refused before anything is
+    // applied or built.
+    if (!IsAcceptableLayoutDepth(m_xml) || !IsAcceptableLayoutElementCount(m_xml)) return nullptr;
     CMarkupNode root = m_xml.GetRoot();
     if (!root.IsValid()) return nullptr;
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "app/ConfigSettings.h"
 #include "skin/resource.h"
 #include "ui/readers/Markup.h"
 #include "ui/PaintManagerUI.h"
@@ -167,6 +168,25 @@ TEST(ClientConfigDocumentResult, RejectedDocumentReadsFalseAndEmptyRootReadsTrue
     EXPECT_FALSE(read);
     ExpectConfig(ReadDocument("<microClient/>", &read), kInitial);
     EXPECT_TRUE(read);
+}
+
+// A document far larger than any real one is refused like a malformed one;
+// one at the bound is read.
+TEST(ClientConfigDocumentBytes, AreReadUpToTheBoundAndRefusedBeyondIt) {
+    const std::string children = "<clientName value=\"Bounded\"/>\r\n";
+    const std::string bare = Wrap(children);
+    for (std::size_t size : {kMaxConfigDocumentSize, kMaxConfigDocumentSize + 1}) {
+        // The padding is a comment, which the settings never see.
+        const std::string document =
+            Wrap("<!--" + std::string(size - bare.size() - 7, 'x') + "-->" + children);
+        ASSERT_EQ(document.size(), size);
+        CMarkup markup;
+        LoadConfigDocumentBytes(markup, reinterpret_cast<const unsigned char*>(document.data()), document.size());
+        ClientConfig config;
+        const bool read = ReadClientConfig(markup, config);
+        EXPECT_EQ(read, size <= kMaxConfigDocumentSize) << size << " bytes";
+        EXPECT_EQ(config.clientName.Str(), size <= kMaxConfigDocumentSize ? L"Bounded" : L"") << size << " bytes";
+    }
 }
 
 }  // namespace

@@ -266,7 +266,10 @@ TEST_F(BrandedClientTest, TheWindowsToolRefusesWhatCannotBeBrandedAndWritesNothi
         if (c.outputExists) {
             EXPECT_EQ(after, kept) << "the existing output was changed";
         }
-        EXPECT_FALSE(FileExists(output + L".branding")) << "a temporary file was left behind";
+        WIN32_FIND_DATAW found;
+        const HANDLE search = ::FindFirstFileW((output + L".branding*").c_str(), &found);
+        EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a temporary file was left behind";
+        if (search != INVALID_HANDLE_VALUE) ::FindClose(search);
     }
 }
 

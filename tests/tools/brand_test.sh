@@ -84,13 +84,13 @@ expect_refusal() {
     local name=$1 pattern=$2
     shift 2
     rm -f "$work/bad.exe"
-    "$brand" "$@" >"$work/out" 2>"$work/err"
+    timeout 60 "$brand" "$@" >"$work/out" 2>"$work/err"
     local status=$?
     [ "$status" -ne 0 ] || fail "$name: exit 0"
     grep -Eq -- "$pattern" "$work/err" || fail "$name: message does not match /$pattern/: $(cat "$work/err")"
     [ "$(grep -c . "$work/err")" -ge 1 ] || fail "$name: no message"
     [ -e "$work/bad.exe" ] && fail "$name: an output file appeared"
-    ls "$work"/*.branding >/dev/null 2>&1 && fail "$name: a temporary file was left behind"
+    ls "$work"/*.branding* >/dev/null 2>&1 && fail "$name: a temporary file was left behind"
 }
 
 # Each case changes a fresh copy of the brand folder, then must be refused.
@@ -113,11 +113,12 @@ icon without its mask#app\.ico: its image is not a 16936-byte bitmap#printf '\05
 no login layout#login\.xml: missing#rm login.xml
 empty layout#login\.xml: has 0 bytes#: >login.xml
 layout over 4 MiB#playGameWindow\.xml: has 4194305 bytes#head -c 4194305 /dev/zero | tr '\0' ' ' >playGameWindow.xml
+layout of 4097 elements#login\.xml: has 4097 elements; a layout document has at most 4096#{ printf '<Window><VerticalLayout>'; for i in $(seq 4095); do printf '<Control/>'; done; printf '</VerticalLayout></Window>'; } >login.xml
+layout nested 257 levels#loginWebWnd\.xml: nests its elements more than 256 levels deep#{ for i in $(seq 257); do printf '<Window>'; done; for i in $(seq 257); do printf '</Window>'; done; } >loginWebWnd.xml
 malformed layout#loginWebWnd\.xml: is not a document the program can read#echo '<Window><VerticalLayout>' >loginWebWnd.xml
 missing picture#minibtn\.png: missing or unreadable \(named by playGameWindow\.xml\)#rm minibtn.png
 picture that is no picture#refreshbtn\.png \(named by playGameWindow\.xml\) does not decode#echo 'not a picture' >refreshbtn.png
 picture in a subfolder#the picture name "art/x\.png" is not a flat name#sed -i 's/file=&apos;kefubtn.png&apos;/file=\&apos;art\/x.png\&apos;/' playGameWindow.xml
-no addresses#addresses\.txt: missing#rm addresses.txt
 one address#addresses\.txt: must hold two lines#echo http://a/l >addresses.txt
 bar in an address#addresses\.txt: the login address contains "[|]"#printf 'http://a/l|x\nhttp://b/s\n' >addresses.txt
 not a web address#addresses\.txt: the service address is not an http#printf 'http://a/l\nftp://b/s\n' >addresses.txt
@@ -126,7 +127,57 @@ script address#addresses\.txt: the login address is not an http#printf 'javascri
 file address#addresses\.txt: the service address is not an http#printf 'http://a/l\nfile:///C:/windows/notepad.exe\n' >addresses.txt
 control character#addresses\.txt: the service address holds a control character \(0x01\) at character 9#printf 'http://a/l\nhttp://b\001/s\n' >addresses.txt
 tab inside an address#addresses\.txt: the login address holds TAB \(0x09\) at character 10#printf 'http://a/\tl\nhttp://b/s\n' >addresses.txt
+configuration over 1 MiB#config\.xml: has 1048577 bytes, more than the 1048576#{ cat config.xml; head -c $((1048577 - $(stat -c %s config.xml))) /dev/zero | tr '\0' ' '; } >config.xml.new && mv config.xml.new config.xml
+configuration a directory#config\.xml: is a directory, not a file#rm config.xml && mkdir config.xml
+configuration a FIFO#config\.xml: is not a regular file#rm config.xml && mkfifo config.xml
+icon a device#app\.ico: is not a regular file#rm app.ico && ln -s /dev/zero app.ico
+layout a link to a device#login\.xml: is not a regular file#rm login.xml && ln -s /dev/zero login.xml
+layout a FIFO#loginWebWnd\.xml: is not a regular file#rm loginWebWnd.xml && mkfifo loginWebWnd.xml
+picture a FIFO#kefubtn\.png: is not a regular file.*named by playGameWindow\.xml#rm kefubtn.png && mkfifo kefubtn.png
+picture a directory#minibtn\.png: is a directory#rm minibtn.png && mkdir minibtn.png
+addresses a FIFO#addresses\.txt: is not a regular file#rm addresses.txt && mkfifo addresses.txt
+addresses a directory#addresses\.txt: is a directory#rm addresses.txt && mkdir addresses.txt
 CASES
+
+# The address arguments follow the same rules.
+make_folder "$work/case"
+expect_refusal "control character in an argument" "the address arguments: the login address holds LF \(0x0A\) at character 11" \
+    "$client" "$work/case" "$work/bad.exe" "$(printf 'http://a/l\nx')" "$service"
+
+# Odd files where the client is expected, for brand and brand inspect alike.
+mkdir "$work/dir.exe"
+mkfifo "$work/fifo.exe"
+ln -s /dev/zero "$work/zero-link.exe"
+for odd in dir.exe fifo.exe zero-link.exe; do
+    expect_refusal "client $odd" "$odd: cannot be read: (is a directory|is not a regular file)" "$work/$odd" "$work/north" "$work/bad.exe"
+    timeout 20 "$brand" inspect "$work/$odd" >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 2 ] || fail "inspect $odd: exit $status, expected 2"
+    grep -Eq "$odd: cannot be read: (is a directory|is not a regular file)" "$work/err" || fail "inspect $odd: $(cat "$work/err")"
+done
+rm -rf "$work/dir.exe" "$work/fifo.exe" "$work/zero-link.exe"
+
+# addresses.txt as Notepad writes it: a byte-order mark, CR LF, blanks
+# around the addresses; schemes in any case.
+make_folder "$work/notepad"
+printf '\357\273\277  HTTP://127.0.0.1:9/client/login?realm=north \r\n\r\n\tHTTPS://www.example.com/ServiceCenter\t\r\n' \
+    >"$work/notepad/addresses.txt"
+"$brand" "$client" "$work/notepad" "$work/notepad.exe" >/dev/null 2>"$work/err" || fail "Notepad's addresses.txt: $(cat "$work/err")"
+[ "$("$stamp" read "$work/notepad.exe")" = "HTTP://127.0.0.1:9/client/login?realm=north|HTTPS://www.example.com/ServiceCenter" ] ||
+    fail "Notepad's addresses.txt: the trailer is \"$("$stamp" read "$work/notepad.exe")\""
+
+# Without addresses.txt and without arguments the client's trailer stays,
+# and brand says so.
+make_folder "$work/keep"
+rm "$work/keep/addresses.txt"
+"$brand" "$work/north.exe" "$work/keep" "$work/keep.exe" >"$work/out" 2>"$work/err" || fail "no addresses: $(cat "$work/err")"
+grep -q "keeping the client's trailer $login|$service" "$work/out" || fail "no addresses: brand does not say it keeps the trailer: $(cat "$work/out")"
+[ "$("$stamp" read "$work/keep.exe")" = "$login|$service" ] || fail "no addresses: the client's trailer was not kept"
+cp "$work/north.exe" "$work/bare-client.exe"
+bare_end=$("$stamp" write "$work/bare-client.exe" http://a/l http://b/s | sed -n 's/.* at offset \([0-9]*\)$/\1/p')
+truncate -s "${bare_end:-0}" "$work/bare-client.exe"
+expect_refusal "no addresses and no trailer to keep" "carries no trailer with two addresses to keep" \
+    "$work/bare-client.exe" "$work/keep" "$work/bad.exe"
 
 # Every fault is reported, not only the first.
 make_folder "$work/case"
@@ -158,11 +209,18 @@ for target in existing link dangling; do
     [ -e "$work/nowhere.exe" ] && fail "$target output: the dangling link's target was created"
     rm -f "$work/target.exe"
 done
+# A link planted at the temporary name an earlier version used is never
+# written through, and a killed run's leftover blocks nothing but is named.
 ln -s "$work/victim.txt" "$work/planted.exe.branding"
-"$brand" "$client" "$work/north" "$work/planted.exe" >/dev/null 2>"$work/err" && fail "planted temporary: exit 0"
-[ -e "$work/planted.exe" ] && fail "planted temporary: an output appeared"
+: >"$work/planted.exe.branding-0123456789abcdef"
+"$brand" "$client" "$work/north" "$work/planted.exe" >/dev/null 2>"$work/err" || fail "leftovers: $(cat "$work/err")"
+[ -e "$work/planted.exe" ] || fail "leftovers: no output"
 [ "$(checksum "$work/victim.txt")" = "$victim" ] || fail "planted temporary: the link's target changed"
-rm -f "$work/planted.exe.branding"
+for leftover in planted.exe.branding planted.exe.branding-0123456789abcdef; do
+    grep -q "warning: .*$leftover is left over" "$work/err" || fail "leftovers: $leftover is not named: $(cat "$work/err")"
+done
+[ "$(ls "$work" | grep -c 'planted\.exe\.branding')" -eq 2 ] || fail "leftovers: brand left a temporary file of its own"
+rm -f "$work"/planted.exe*
 
 # Signing: after stamping, with a throwaway certificate. The signature
 # follows the trailer, which the program and the tools still find.

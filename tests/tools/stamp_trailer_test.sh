@@ -2,18 +2,21 @@
 # The stamping tool from outside: round trip, every refusal, and a stamped
 # executable that still starts.
 #
-#   stamp_trailer_test.sh <stamp-trailer> <pe-file> [wine]
+#   stamp_trailer_test.sh <stamp-trailer> <pe-file> [wine [<stamp-trailer.exe>]]
 #
 # <pe-file> is a linked, stripped, unsigned 32-bit executable, with or
 # without a trailer. With "wine" the stamped copy is also run under Wine
 # (WINEPREFIX and DISPLAY from the caller) and must behave as the original:
-# the same exit code, or both still running after STAMP_TEST_RUN_SECONDS.
+# the same exit code, or both still running after STAMP_TEST_RUN_SECONDS;
+# and the Windows build of the tool, when given, must refuse the odd files
+# as this build does.
 
 set -u
 
 tool=$(realpath "${1:?usage: stamp_trailer_test.sh <stamp-trailer> <pe-file> [wine]}")
 input=${2:?usage: stamp_trailer_test.sh <stamp-trailer> <pe-file> [wine]}
 run_under_wine=${3:-}
+windows_tool=${4:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -41,7 +44,7 @@ expect_refusal() {
     shift 4
     local before after status
     before=$(checksum "$file")
-    "$tool" "$@" >"$work/out" 2>"$work/err"
+    timeout 60 "$tool" "$@" >"$work/out" 2>"$work/err"
     status=$?
     after=$(checksum "$file")
     if [ "$status" -ne "$code" ]; then fail "$name: exit $status, expected $code"; fi
@@ -49,7 +52,7 @@ expect_refusal() {
         fail "$name: message does not match /$pattern/: $(cat "$work/err")"
     fi
     if [ "$before" != "$after" ]; then fail "$name: the file changed"; fi
-    if ls "$work"/*.stamping >/dev/null 2>&1; then fail "$name: a temporary file was left behind"; fi
+    if ls "$work"/*.stamping* >/dev/null 2>&1; then fail "$name: a temporary file was left behind"; fi
 }
 
 login=http://game.example.com/client/login
@@ -68,7 +71,10 @@ size=$(stat -c %s "$work/client.exe")
 expected_size=$((offset + ${#login} + 1 + ${#service} + 1))
 [ "$size" -eq "$expected_size" ] || fail "stamped size $size, expected $expected_size"
 head -c "$offset" "$input" >"$work/image"
-cmp -s -n "$offset" "$work/image" "$work/client.exe" || fail "bytes before the trailer changed"
+# Only the image's checksum, which covers the trailer, may change there.
+checksum_field=$(($(le32_at "$input" 60) + 88))
+changed=$(cmp -l -n "$offset" "$work/image" "$work/client.exe" | awk -v f="$checksum_field" '$1 <= f || $1 > f + 4' | wc -l)
+[ "$changed" -eq 0 ] || fail "$changed bytes before the trailer changed outside the checksum"
 [ "$(tail -c 1 "$work/client.exe" | od -An -tu1 | tr -d ' ')" = 0 ] || fail "the trailer does not end with a zero byte"
 cp "$work/client.exe" "$work/stamped.exe"
 
@@ -136,24 +142,69 @@ printf 'RSDSdebugdata' >>"$work/overlay.exe"
 expect_refusal "overlay without a zero byte" 2 "other data behind its last section" "$work/overlay.exe" \
     write "$work/overlay.exe" "$login" "$service"
 
-# A link planted at the temporary file's name is never written through: the
-# tool refuses, and neither the link's target nor the executable changes.
+# Each run writes through a temporary file of a fresh, unpredictable name:
+# a link planted at the name an earlier version used is never written
+# through, and what a killed run left (its temporary file, executable bits
+# and all) blocks nothing but is named in a warning.
 printf 'unrelated file\n' >"$work/victim.txt"
 ln -s "$work/victim.txt" "$work/client.exe.stamping"
+head -c 2000000 /dev/zero >"$work/client.exe.stamping-3f9a1c0d5e7b2468"
+chmod 755 "$work/client.exe.stamping-3f9a1c0d5e7b2468"
 victim_before=$(checksum "$work/victim.txt")
-before=$(checksum "$work/client.exe")
-"$tool" write "$work/client.exe" "$login" "$service" >"$work/out" 2>"$work/err"
-status=$?
-[ "$status" -ne 0 ] || fail "planted link: the tool did not refuse"
-grep -q "client.exe.stamping" "$work/err" || fail "planted link: message does not name the temporary file: $(cat "$work/err")"
+"$tool" write "$work/client.exe" "$login" "$service" >"$work/out" 2>"$work/err" ||
+    fail "leftovers: the stamp was refused: $(cat "$work/err")"
+[ "$("$tool" read "$work/client.exe")" = "$login|$service" ] || fail "leftovers: the file was not stamped"
+for leftover in client.exe.stamping client.exe.stamping-3f9a1c0d5e7b2468; do
+    grep -q "warning: .*$leftover is left over" "$work/err" || fail "leftovers: $leftover is not named: $(cat "$work/err")"
+done
 [ "$(checksum "$work/victim.txt")" = "$victim_before" ] || fail "planted link: the link's target was overwritten"
-[ "$(checksum "$work/client.exe")" = "$before" ] || fail "planted link: the executable changed"
 [ -L "$work/client.exe.stamping" ] || fail "planted link: the link was removed"
-rm -f "$work/client.exe.stamping"
-ln -s "$work/absent-target" "$work/client.exe.stamping"
-"$tool" write "$work/client.exe" "$login" "$service" >/dev/null 2>&1 && fail "dangling planted link: the tool did not refuse"
-[ -e "$work/absent-target" ] && fail "dangling planted link: the tool created the link's target"
-rm -f "$work/client.exe.stamping"
+[ "$(ls "$work" | grep -c 'client\.exe\.stamping')" -eq 2 ] || fail "leftovers: the stamp left a temporary file of its own"
+rm -f "$work"/client.exe.stamping*
+cp "$work/stamped.exe" "$work/client.exe"
+
+# Two runs never share a temporary name.
+names=$(for run in 1 2; do
+    strace -f -e trace=openat "$tool" write "$work/client.exe" "$login" "$service" 2>&1 >/dev/null |
+        sed -n 's/.*"\([^"]*client\.exe\.stamping[^"]*\)".*/\1/p'
+done | sort -u | wc -l)
+if command -v strace >/dev/null 2>&1; then [ "$names" -eq 2 ] || fail "two runs used $names temporary name(s)"; fi
+
+# Where a file is expected: a directory, a FIFO, a device or a link to one,
+# a file larger than any executable. Each is refused at once as a file the
+# tool cannot read; nothing is written.
+mkdir "$work/dir.exe"
+mkfifo "$work/fifo.exe"
+ln -s /dev/zero "$work/zero-link.exe"
+truncate -s 300M "$work/huge.exe"
+# name # message pattern # path
+while IFS='#' read -r name pattern odd; do
+    [ -z "$name" ] && continue
+    for command in write read; do
+        if [ "$command" = write ]; then set -- write "$odd" "$login" "$service"; else set -- read "$odd"; fi
+        timeout 20 "$tool" "$@" >"$work/out" 2>"$work/err"
+        status=$?
+        [ "$status" -eq 1 ] || fail "$command $name: exit $status, expected 1"
+        grep -Eq "cannot read .*: it $pattern" "$work/err" || fail "$command $name: $(cat "$work/err")"
+        ls "$work"/*.stamping* >/dev/null 2>&1 && fail "$command $name: a temporary file was left behind"
+        if [ "$run_under_wine" = wine ] && [ -n "$windows_tool" ]; then
+            # The Windows tool sees the host's root as drive Z:.
+            shift 2 && set -- "$command" "Z:$odd" "$@"
+            timeout 60 "${WINE:-wine}" "$windows_tool" "$@" >"$work/out" 2>"$work/err" </dev/null
+            status=$?
+            [ "$status" -eq 1 ] || fail "Windows $command $name: exit $status, expected 1"
+            grep -q "cannot read Z:$odd: it " "$work/err" || fail "Windows $command $name: $(cat "$work/err")"
+        fi
+    done
+done <<CASES
+directory#is a directory#$work/dir.exe
+FIFO#is not a regular file#$work/fifo.exe
+device#is not a regular file#/dev/zero
+link to a device#is not a regular file#$work/zero-link.exe
+larger than any executable#has 314572800 bytes, more than the 268435456#$work/huge.exe
+CASES
+[ -d "$work/dir.exe" ] && [ -p "$work/fifo.exe" ] || fail "an odd file was replaced"
+rm -rf "$work/dir.exe" "$work/fifo.exe" "$work/zero-link.exe" "$work/huge.exe"
 
 printf 'MZ but nothing more' >"$work/text.exe"
 expect_refusal "not a PE file" 2 "not a readable PE32" "$work/text.exe" write "$work/text.exe" "$login" "$service"
@@ -161,6 +212,33 @@ expect_refusal "missing file" 1 "cannot read" "$work/client.exe" write "$work/ab
 
 head -c "$offset" "$work/client.exe" >"$work/bare.exe"
 expect_refusal "read without a trailer" 3 "no address trailer" "$work/bare.exe" read "$work/bare.exe"
+
+# Data behind the last section that is not a trailer of the tool's form
+# (two pieces joined by one bar, then a zero byte) is no trailer either:
+# an unstripped executable's symbol table begins with ".file".
+# name # bytes behind the last section (printf format)
+while IFS='#' read -r name behind; do
+    [ -z "$name" ] && continue
+    cp "$work/bare.exe" "$work/other.exe"
+    printf "$behind" >>"$work/other.exe"
+    expect_refusal "read of $name" 3 "no address trailer: [0-9]+ bytes that are no trailer" "$work/other.exe" read "$work/other.exe"
+done <<'CASES'
+a symbol table#.file\0\0\0\0\0\0\0\0\0\0\0\376\377\0\0g\1crt1.c\0
+text without a bar#http://a/l\0
+one piece before the bar#http://a/l|\0
+one piece after the bar#|http://b/s\0
+three pieces#http://a/l|http://b/s|x\0
+two bars together#http://a/l||http://b/s\0
+no zero byte within the field#http://a/l|http://b/s%0250d
+CASES
+
+# Both tools write the image's checksum as the system computes it, also
+# where the source's field was zero; under Wine the Windows test checks it
+# against imagehlp, here the field must at least change from zero.
+cp "$work/stamped.exe" "$work/zeroed.exe"
+put_le32_at "$work/zeroed.exe" $((nt + 88)) 0
+"$tool" write "$work/zeroed.exe" "$login" "$service" >/dev/null 2>&1 || fail "checksum: the stamp was refused"
+[ "$(le32_at "$work/zeroed.exe" $((nt + 88)))" != 0 ] || fail "checksum: stamping left a zero checksum"
 
 if [ "$run_under_wine" = wine ]; then
     seconds=${STAMP_TEST_RUN_SECONDS:-5}

@@ -6,6 +6,10 @@
 #include "ui/readers/Markup.h"
 #include "ui/readers/ZipArchive.h"
 
+bool IsAcceptableLayoutElementCount(const CMarkup& document) {
+    return document.IsValid() && document.GetElementCount() <= kMaxLayoutDocumentElements;
+}
+
 bool IsAcceptableLayoutDepth(const CMarkup& document) {
     CMarkupNode node = document.GetRoot();
     if (!node.IsValid()) return false;

@@ -4,7 +4,7 @@
 // so is one larger than 4 MiB, which no window layout needs. The nesting
 // depth is checked before anything is built: building, layout, painting and
 // hit-testing all descend the control tree on the stack, so an unbounded
-// depth would let a document overflow it.
+// depth would let a document overflow it; and so is the element count.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,15 @@ constexpr int kMaxLayoutDocumentDepth = 256;
 inline bool IsAcceptableLayoutSize(std::size_t size) {
     return size >= 1 && size <= kMaxLayoutDocumentSize;
 }
+
+// Elements in one document, the root included: more than any skin needs.
+// Building, laying out and painting cost about a quarter millisecond per
+// control, so a document of tens of thousands would stall the start.
+constexpr std::size_t kMaxLayoutDocumentElements = 4096;
+
+// False for an empty document or one of more than kMaxLayoutDocumentElements
+// elements.
+bool IsAcceptableLayoutElementCount(const CMarkup& document);
 
 // False for an empty document or one with an element nested deeper than
 // kMaxLayoutDocumentDepth. Walks the document without recursion.

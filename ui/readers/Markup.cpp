@@ -440,10 +440,11 @@ bool CMarkup::Load(const wchar_t* text) {
 }
 
 void CMarkup::Release() {
-    m_sText.clear();
-    m_aElements.clear();
-    m_aAttributes.clear();
-    m_sLastError.clear();
+    // Swapped with empty ones: clear() would keep the storage.
+    std::wstring().swap(m_sText);
+    std::vector<Element>().swap(m_aElements);
+    std::vector<Attribute>().swap(m_aAttributes);
+    std::wstring().swap(m_sLastError);
 }
 
 bool CMarkup::Parse(const wchar_t* begin, const wchar_t* end) {

@@ -46,6 +46,8 @@ public:
     void Release();
 
     bool IsValid() const { return !m_aElements.empty(); }
+    // Every element of the document, the root included.
+    std::size_t GetElementCount() const { return m_aElements.size(); }
     CMarkupNode GetRoot() const;
     // Short diagnostic for developers; empty after a successful load.
     const wchar_t* GetLastErrorMessage() const { return m_sLastError.c_str(); }

@@ -7,6 +7,7 @@
 
 #include "ui/readers/Markup.h"
 #include "ui/readers/ZipArchive.h"
+#include "tests/ui/readers/NestedLayoutDocument.h"
 #include "tests/ui/readers/ZipFixtureWriter.h"
 
 namespace {
@@ -130,6 +131,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LayoutDocumentDepthTest, EmptyDocumentIsNotAcceptable) {
     CMarkup document;
     EXPECT_FALSE(IsAcceptableLayoutDepth(document));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayoutDocumentElementCount, AcceptsUpToTheBoundCountingTheRoot) {
+    struct Case {
+        int elements;
+        bool acceptable;
+    };
+    const int bound = static_cast<int>(kMaxLayoutDocumentElements);
+    for (const Case& c : {Case{2, true}, Case{bound, true}, Case{bound + 1, false}, Case{300000, false}}) {
+        CMarkup document;
+        const std::string text = WideLayoutDocument(c.elements);
+        ASSERT_TRUE(document.LoadFromMem(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+        EXPECT_EQ(document.GetElementCount(), static_cast<std::size_t>(c.elements));
+        EXPECT_EQ(IsAcceptableLayoutElementCount(document), c.acceptable) << c.elements << " elements";
+    }
+    EXPECT_FALSE(IsAcceptableLayoutElementCount(CMarkup()));
 }
 
 }  // namespace

@@ -16,3 +16,11 @@ inline std::string NestedLayoutDocument(int depth) {
     if (depth >= 2) open += "<Container name=\"deepest\"/>";
     return open + close;
 }
+
+// A layout document of a given number of elements in all, the root Window
+// and its one VerticalLayout included: the rest are controls side by side.
+inline std::string WideLayoutDocument(int elements) {
+    std::string document = "<Window><VerticalLayout>";
+    for (int element = 2; element < elements; ++element) document += "<Control/>";
+    return document + "</VerticalLayout></Window>";
+}

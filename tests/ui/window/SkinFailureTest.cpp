@@ -142,6 +142,22 @@ TEST_F(SkinFailureTest, LayoutNestedPastTheDepthLimitShowsTheBoxAndExitsWithOne)
     }
 }
 
+TEST_F(SkinFailureTest, LayoutOfMoreElementsThanTheBoundShowsTheBoxAndExitsWithOne) {
+    // One element too many, and a count that used to stall the start.
+    for (const wchar_t* scenario : {L"LayoutOneElementPastTheBound", L"LayoutOfTwentyThousandElements"}) {
+        const ChildOutcome outcome = RunChildScenario(scenario);
+        EXPECT_TRUE(outcome.boxSeen) << "no \"Duilib\" box from " << testing::PrintToString(scenario);
+        EXPECT_EQ(outcome.boxText, L"加载资源文件失败");
+        EXPECT_EQ(outcome.exitCode, 1u);
+    }
+}
+
+TEST_F(SkinFailureTest, LayoutOfAsManyElementsAsTheBoundLoads) {
+    const ChildOutcome outcome = RunChildScenario(L"LayoutAtTheElementBound");
+    EXPECT_FALSE(outcome.boxSeen);
+    EXPECT_EQ(outcome.exitCode, kScenarioReturned) << "the layout did not load, or the child did not finish";
+}
+
 TEST_F(SkinFailureTest, LayoutNestedToTheDepthLimitLoads) {
     const ChildOutcome outcome = RunChildScenario(L"LayoutAtTheDepthLimit");
     EXPECT_FALSE(outcome.boxSeen);
@@ -154,10 +170,25 @@ const wchar_t kNestedLayout[] = L"nested.xml";
 
 // Opens a package of one layout document, made in memory, before the
 // window's own package could be: the window finds an archive open.
-void UsePackageOfNestedLayout(int depth) {
+void UsePackageOfLayout(const std::string& document) {
     static ZipFixture package;  // a package must outlive every window
-    package = BuildZipFixture({{"nested.xml", NestedLayoutDocument(depth)}});
+    package = BuildZipFixture({{"nested.xml", document}});
     CPaintManagerUI::SetResourceZip(package.bytes.data(), static_cast<unsigned int>(package.bytes.size()));
+}
+
+void UsePackageOfNestedLayout(int depth) { UsePackageOfLayout(NestedLayoutDocument(depth)); }
+
+// Opens the window on the layout; when it loads, the window is closed again
+// and the child ends with kScenarioReturned.
+void OpenLayoutAndReturn(const std::string& document) {
+    window_test::UseOwnModuleForSkin();
+    UsePackageOfLayout(document);
+    WindowProbe probe;
+    SkinTestOptions options;
+    options.layout = kNestedLayout;
+    SkinTestWindow* window = SkinTestWindow::Open(&probe, options, WS_POPUP);
+    if (window != nullptr && probe.initWindowRan) ::DestroyWindow(window->GetHWND());
+    ::ExitProcess(window != nullptr && probe.initWindowRan ? kScenarioReturned : 1);
 }
 
 void OpenNestedLayoutAndReturn(int depth) {
@@ -173,6 +204,12 @@ void OpenNestedLayoutAndReturn(int depth) {
 TEST(DISABLED_ChildScenario, LayoutOneLevelPastTheDepthLimit) { OpenNestedLayoutAndReturn(kMaxLayoutDocumentDepth + 1); }
 
 TEST(DISABLED_ChildScenario, LayoutOfTwentyEightThousandLevels) { OpenNestedLayoutAndReturn(28000); }
+
+TEST(DISABLED_ChildScenario, LayoutOneElementPastTheBound) { OpenLayoutAndReturn(WideLayoutDocument(kMaxLayoutDocumentElements + 1)); }
+
+TEST(DISABLED_ChildScenario, LayoutOfTwentyThousandElements) { OpenLayoutAndReturn(WideLayoutDocument(20000)); }
+
+TEST(DISABLED_ChildScenario, LayoutAtTheElementBound) { OpenLayoutAndReturn(WideLayoutDocument(kMaxLayoutDocumentElements)); }
 
 TEST(DISABLED_ChildScenario, LayoutAtTheDepthLimit) {
     window_test::UseOwnModuleForSkin();

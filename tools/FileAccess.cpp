@@ -1,0 +1,163 @@
+#include "tools/FileAccess.h"
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "ui/readers/LongPath.h"
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+FileRead Outcome(FileReadOutcome outcome, std::string problem) {
+    FileRead read;
+    read.outcome = outcome;
+    read.problem = std::move(problem);
+    return read;
+}
+
+FileRead TooLarge(unsigned long long size, std::size_t bound) {
+    return Outcome(FileReadOutcome::TooLarge, "has " + std::to_string(size) + " bytes, more than the " +
+                                                  std::to_string(bound) + " it may have");
+}
+
+#ifdef _WIN32
+
+std::wstring WideFromUtf8(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
+std::string SystemError(DWORD error) { return "system error " + std::to_string(error); }
+
+#else
+
+std::string SystemError(int error) { return std::strerror(error); }
+
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+
+std::wstring SystemPath(const std::string& path) { return PathForOpening(WideFromUtf8(path)); }
+
+std::string Utf8Argument(const wchar_t* argument) {
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, argument, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) return std::string();
+    std::string text(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, argument, -1, &text[0], length, nullptr, nullptr);
+    text.resize(static_cast<std::size_t>(length - 1));
+    return text;
+}
+
+FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::vector<unsigned char>& bytes) {
+    const std::wstring systemPath = SystemPath(path);
+    const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return Outcome(FileReadOutcome::Missing, "does not exist");
+        }
+        return Outcome(FileReadOutcome::Unreadable, "cannot be read (" + SystemError(error) + ")");
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return Outcome(FileReadOutcome::NotAFile, "is a directory, not a file");
+    }
+    // A pipe or a device that opens is told apart by its type before any
+    // byte is read from it.
+    HANDLE file = ::CreateFileW(systemPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return Outcome(FileReadOutcome::Unreadable, "cannot be read (" + SystemError(::GetLastError()) + ")");
+    }
+    FileRead read;
+    LARGE_INTEGER size = {};
+    if (::GetFileType(file) != FILE_TYPE_DISK) {
+        read = Outcome(FileReadOutcome::NotAFile, "is not a regular file (a pipe or a device)");
+    } else if (!::GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+        read = Outcome(FileReadOutcome::Unreadable, "cannot be read (" + SystemError(::GetLastError()) + ")");
+    } else if (static_cast<unsigned long long>(size.QuadPart) > bound) {
+        read = TooLarge(static_cast<unsigned long long>(size.QuadPart), bound);
+    } else {
+        std::vector<unsigned char> content(static_cast<std::size_t>(size.QuadPart));
+        DWORD count = 0;
+        if (!content.empty() &&
+            (!::ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &count, nullptr) ||
+             count != content.size())) {
+            read = Outcome(FileReadOutcome::Unreadable, "cannot be read (" + SystemError(::GetLastError()) + ")");
+        } else {
+            bytes.swap(content);
+            read.outcome = FileReadOutcome::Read;
+        }
+    }
+    ::CloseHandle(file);
+    return read;
+}
+
+#else
+
+FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::vector<unsigned char>& bytes) {
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, and
+    // O_NOCTTY keeps a terminal from becoming ours; both are no-ops for the
+    // regular files that are read.
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) {
+        const int error = errno;
+        if (error == ENOENT) return Outcome(FileReadOutcome::Missing, "does not exist");
+        return Outcome(FileReadOutcome::Unreadable, "cannot be read (" + SystemError(error) + ")");
+    }
+    FileRead read;
+    struct stat status;
+    if (::fstat(file, &status) != 0) {
+        read = Outcome(FileReadOutcome::Unreadable, "cannot be read (" + SystemError(errno) + ")");
+    } else if (S_ISDIR(status.st_mode)) {
+        read = Outcome(FileReadOutcome::NotAFile, "is a directory, not a file");
+    } else if (!S_ISREG(status.st_mode)) {
+        read = Outcome(FileReadOutcome::NotAFile, "is not a regular file (a FIFO, a device or a socket)");
+    } else if (static_cast<unsigned long long>(status.st_size) > bound) {
+        read = TooLarge(static_cast<unsigned long long>(status.st_size), bound);
+    } else {
+        // The file may grow while it is read: one byte past the bound tells.
+        std::vector<unsigned char> content(static_cast<std::size_t>(status.st_size) + 1);
+        std::size_t total = 0;
+        bool failed = false;
+        for (;;) {
+            if (total == content.size()) {
+                if (content.size() > bound) break;
+                content.resize(content.size() * 2 > bound + 1 ? bound + 1 : content.size() * 2);
+            }
+            const ssize_t count = ::read(file, content.data() + total, content.size() - total);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) {
+                failed = true;
+                break;
+            }
+            if (count == 0) break;
+            total += static_cast<std::size_t>(count);
+        }
+        if (failed) {
+            read = Outcome(FileReadOutcome::Unreadable, "cannot be read (" + SystemError(errno) + ")");
+        } else if (total > bound) {
+            read = TooLarge(total, bound);
+        } else {
+            content.resize(total);
+            bytes.swap(content);
+            read.outcome = FileReadOutcome::Read;
+        }
+    }
+    ::close(file);
+    return read;
+}
+
+#endif
