@@ -24,7 +24,8 @@ int RunLoginWindow(CMicroClientLogin& login) {
     // copy simply opens the same one.
     const ScopedHandle mutex(::CreateMutexW(nullptr, FALSE, GetClientConfig().clientName));
 
-    if (login.Create(nullptr, L"Corvanth", kLoginWindowStyle, 0, 0, 0, 0, 0) == nullptr) {
+    if (login.Create(nullptr, GetClientConfig().WindowTitle(kShippedLoginWindowTitle), kLoginWindowStyle, 0, 0, 0, 0,
+                     0) == nullptr) {
         // No window could ever post the quit message: end in order instead of
         // running a loop that nothing can stop.
         return -1;
@@ -51,6 +52,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     CMarkup document;
     LoadConfigDocument(document, IDR_CONFIG_DOCUMENT);
     ReadClientConfig(document, GetClientConfig());
+    // Before any window: a layout that cannot be loaded is reported in the
+    // operator's words too.
+    CPaintManagerUI::SetLayoutFailureMessage(GetClientConfig().Text(ConfigText::LayoutFailureText),
+                                             GetClientConfig().Text(ConfigText::LayoutFailureCaption));
 
     CMicroClientLogin* login = CMicroClientLogin::GetInstance();
     if (login == nullptr) return -1;

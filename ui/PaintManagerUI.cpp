@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ConfigSettings.h"
 #include "ui/readers/AttributeValues.h"
 #include "ui/ControlUI.h"
 #include "ui/readers/LayoutDocumentReader.h"
@@ -956,6 +957,8 @@ struct SkinState {
     std::vector<unsigned char> packageCopy;
     bool packageCopyMade = false;
     ZipArchive package;
+    CDuiString layoutFailureText = ConfigTextSettingOf(ConfigText::LayoutFailureText).shippedText;
+    CDuiString layoutFailureCaption = ConfigTextSettingOf(ConfigText::LayoutFailureCaption).shippedText;
 };
 
 SkinState& Skin() {
@@ -1015,6 +1018,15 @@ void CPaintManagerUI::SetResourceZip(const void* pVoid, unsigned int len) {
 }
 
 bool CPaintManagerUI::IsResourceZipOpen() { return Skin().package.IsOpen(); }
+
+void CPaintManagerUI::SetLayoutFailureMessage(const wchar_t* text, const wchar_t* caption) {
+    Skin().layoutFailureText = text;
+    Skin().layoutFailureCaption = caption;
+}
+
+const wchar_t* CPaintManagerUI::GetLayoutFailureText() { return Skin().layoutFailureText.GetData(); }
+
+const wchar_t* CPaintManagerUI::GetLayoutFailureCaption() { return Skin().layoutFailureCaption.GetData(); }
 
 bool EnsureSkinPackage(HMODULE module, UINT resourceId) {
     SkinState& skin = Skin();

@@ -1,0 +1,144 @@
+// The built client branded for an English-language game whose brand folder
+// gives every player-facing text, run and watched from outside: the
+// windows' titles, the exit question and the layout failure box speak the
+// brand's words.
+// Before <windows.h>, which would otherwise bring the older winsock.h.
+#include "tests/support/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e/AsciiText.h"
+#include "tests/e2e/BrandWorkspace.h"
+#include "tests/e2e/ClientCopies.h"
+#include "tests/e2e/ClientLocation.h"
+#include "tests/e2e/ClientProcess.h"
+#include "tests/e2e/OutsideView.h"
+#include "tests/e2e/Polling.h"
+#include "tests/e2e/ToolRun.h"
+#include "tests/support/EnglishBrand.h"
+
+namespace e2e {
+namespace {
+
+constexpr LONG kFrameWidth = 960;
+constexpr LONG kFrameHeight = 600;
+const char kKeyword[] = "coast=ember";
+const char kLoginPath[] = "/ember/login";
+const char kServiceAddress[] = "http://127.0.0.1:9/ember/help";
+const wchar_t kWindowClass[] = L"Quilvar";
+
+std::string EmberConfig() {
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<microClient>\n"
+                       "\t<loginFrameSize value=\"960,600\"/>\n"
+                       "\t<loginWebRect value=\"400,100,940,580\"/>\n"
+                       "\t<miniRect value=\"880,10,910,40\"/>\n"
+                       "\t<closeRect value=\"920,10,950,40\"/>\n"
+                       "\t<playGamekeyWord value=\"coast=ember\"/>\n"
+                       "\t<clientName value=\"EmberCoast\"/>\n") +
+           english_brand::kTextElements + "</microClient>\n";
+}
+
+class BrandedTextsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_workspace.Failure().empty()) << m_workspace.Failure();
+        ASSERT_TRUE(m_server.IsListening());
+    }
+
+    // Brands the built client with the English folder and the login page at
+    // that path; a path holding the keyword hands over at start.
+    void Brand(const std::string& loginPath) {
+        const std::wstring folder =
+            m_workspace.MakeBrandFolder(L"ember", BuiltClientPath(), EmberConfig(),
+                                        SolidPng(kFrameWidth, kFrameHeight, 0x884422), SolidIcon(0x2288CC));
+        ASSERT_FALSE(folder.empty()) << m_workspace.Failure();
+        m_branded = m_workspace.OutputPath(L"EmberCoast.exe");
+        const std::wstring login = m_server.Url(Wide(loginPath));
+        const ToolRun run =
+            RunTool(BuiltToolPath(L"brand.exe"), {BuiltClientPath(), folder, m_branded, login, Wide(kServiceAddress)});
+        ASSERT_TRUE(run.finished) << run.output;
+        ASSERT_EQ(run.exitCode, 0u) << run.output;
+    }
+
+    // The first copy's login window once it has been painted.
+    void StartLogin() {
+        m_client = std::make_unique<ClientProcess>(m_branded);
+        ASSERT_TRUE(m_client->IsStarted()) << "CreateProcessW failed with " << m_client->StartError();
+        m_hLogin = m_client->WaitForVisibleUnownedWindow(kWindowClass, kDefaultDeadlineMs);
+        ASSERT_NE(m_hLogin, nullptr) << "no login window appeared";
+        ASSERT_TRUE(WaitUntil([&] { return (ExtendedStyleOf(m_hLogin) & WS_EX_LAYERED) != 0; }))
+            << "the login window was never painted";
+    }
+
+    // The first copy after its login page handed over: the maximised game
+    // window.
+    void StartGame() {
+        m_client = std::make_unique<ClientProcess>(m_branded);
+        ASSERT_TRUE(m_client->IsStarted()) << "CreateProcessW failed with " << m_client->StartError();
+        ASSERT_TRUE(WaitUntil([&] {
+            for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+                if (OwnerOf(window) == nullptr && ::IsWindowVisible(window) && ::IsZoomed(window)) m_hGame = window;
+            }
+            return m_hGame != nullptr;
+        })) << "no game window appeared";
+        ASSERT_TRUE(AnswersMessages(m_hGame));
+    }
+
+    // Declared first, so the clients are gone before their files are deleted.
+    BrandWorkspace m_workspace;
+    LoopbackHttpServer m_server;
+    std::wstring m_branded;
+    std::unique_ptr<ClientProcess> m_client;
+    HWND m_hLogin = nullptr;
+    HWND m_hGame = nullptr;
+};
+
+TEST_F(BrandedTextsTest, TheLoginWindowCarriesTheBrandsTitle) {
+    ASSERT_NO_FATAL_FAILURE(Brand(kLoginPath));
+    ASSERT_NO_FATAL_FAILURE(StartLogin());
+
+    EXPECT_EQ(TextOf(m_hLogin), english_brand::kWindowTitle);
+    EXPECT_EQ(ClientSizeOf(m_hLogin).cx, kFrameWidth);
+}
+
+TEST_F(BrandedTextsTest, TheGameWindowCarriesTheBrandsTitleAndAsksTheBrandsQuestion) {
+    ASSERT_NO_FATAL_FAILURE(Brand(std::string(kLoginPath) + "?" + kKeyword));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    EXPECT_EQ(TextOf(m_hGame), english_brand::kWindowTitle);
+
+    PostSystemCommand(m_hGame, SC_CLOSE);
+    const HWND box = WaitForFilledMessageBox(m_client->Id(), english_brand::kExitCaption, kDefaultDeadlineMs);
+    ASSERT_NE(box, nullptr) << "no exit question with the brand's caption";
+    EXPECT_EQ(MessageBoxText(box), english_brand::kExitQuestion);
+    EXPECT_EQ(OwnerOf(box), m_hGame);
+    ASSERT_TRUE(PressMessageBoxButton(box, IDYES));
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "Yes did not end the program";
+    EXPECT_EQ(exitCode, 0u);
+}
+
+TEST_F(BrandedTextsTest, ALayoutThatCannotBeLoadedIsReportedInTheBrandsWords) {
+    ASSERT_NO_FATAL_FAILURE(Brand(kLoginPath));
+    ClientCopies copies(m_branded);
+    const ClientCopy copy = copies.WithPackageEntryRenamed("login.xml", "lxgin.xml");
+    ASSERT_TRUE(copy.IsMade()) << copy.failure;
+    m_client = std::make_unique<ClientProcess>(copy.path);
+    ASSERT_TRUE(m_client->IsStarted());
+
+    const HWND box = m_client->WaitForMessageBox(english_brand::kLayoutFailureCaption, kDefaultDeadlineMs);
+    ASSERT_NE(box, nullptr) << "no failure box with the brand's caption";
+    EXPECT_TRUE(WaitUntil([&] { return MessageBoxText(box) == english_brand::kLayoutFailureText; }))
+        << "the box says: " << testing::PrintToString(MessageBoxText(box));
+    ASSERT_TRUE(PressMessageBoxButton(box, IDOK));
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode));
+    EXPECT_EQ(exitCode, 1u);
+}
+
+}  // namespace
+}  // namespace e2e
