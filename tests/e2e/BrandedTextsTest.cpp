@@ -1,7 +1,8 @@
 // The built client branded for an English-language game whose brand folder
-// gives every player-facing text, run and watched from outside: the
-// windows' titles, the exit question and the layout failure box speak the
-// brand's words.
+// gives every player-facing text and asks for a single running copy, run
+// and watched from outside: the windows' titles, the exit question and the
+// layout failure box speak the brand's words, and a second start brings the
+// running copy back instead of showing one of its own.
 // Before <windows.h>, which would otherwise bring the older winsock.h.
 #include "tests/support/LoopbackHttpServer.h"
 
@@ -32,7 +33,7 @@ const char kLoginPath[] = "/ember/login";
 const char kServiceAddress[] = "http://127.0.0.1:9/ember/help";
 const wchar_t kWindowClass[] = L"Quilvar";
 
-std::string EmberConfig() {
+std::string EmberConfig(const char* singleInstance) {
     return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<microClient>\n"
                        "\t<loginFrameSize value=\"960,600\"/>\n"
                        "\t<loginWebRect value=\"400,100,940,580\"/>\n"
@@ -40,8 +41,36 @@ std::string EmberConfig() {
                        "\t<closeRect value=\"920,10,950,40\"/>\n"
                        "\t<playGamekeyWord value=\"coast=ember\"/>\n"
                        "\t<clientName value=\"EmberCoast\"/>\n") +
-           english_brand::kTextElements + "</microClient>\n";
+           english_brand::kTextElements + "\t<singleInstance value=\"" + singleInstance + "\"/>\n</microClient>\n";
 }
+
+// A visible window of the test's own, to stand for another program the
+// player was using.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow() {
+        m_hWnd = ::CreateWindowExW(0, L"STATIC", L"another program", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                                   nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    }
+    ~OtherProgramWindow() {
+        if (m_hWnd != nullptr) ::DestroyWindow(m_hWnd);
+    }
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+    // Puts it in front; false if it did not get there.
+    bool BringToFront() const {
+        ::SetForegroundWindow(m_hWnd);
+        return WaitUntil([&] {
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+            return ::GetForegroundWindow() == m_hWnd;
+        });
+    }
+
+private:
+    HWND m_hWnd = nullptr;
+};
 
 class BrandedTextsTest : public ::testing::Test {
 protected:
@@ -52,9 +81,9 @@ protected:
 
     // Brands the built client with the English folder and the login page at
     // that path; a path holding the keyword hands over at start.
-    void Brand(const std::string& loginPath) {
+    void Brand(const std::string& loginPath, const char* singleInstance = "true") {
         const std::wstring folder =
-            m_workspace.MakeBrandFolder(L"ember", BuiltClientPath(), EmberConfig(),
+            m_workspace.MakeBrandFolder(L"ember", BuiltClientPath(), EmberConfig(singleInstance),
                                         SolidPng(kFrameWidth, kFrameHeight, 0x884422), SolidIcon(0x2288CC));
         ASSERT_FALSE(folder.empty()) << m_workspace.Failure();
         m_branded = m_workspace.OutputPath(L"EmberCoast.exe");
@@ -87,6 +116,20 @@ protected:
             return m_hGame != nullptr;
         })) << "no game window appeared";
         ASSERT_TRUE(AnswersMessages(m_hGame));
+    }
+
+    // A second start, to its end: its exit code, and whether it showed a
+    // window of its own while it ran.
+    void StartSecondCopy(DWORD& exitCode, bool& showedAWindow) {
+        ClientProcess second(m_branded);
+        ASSERT_TRUE(second.IsStarted());
+        showedAWindow = false;
+        const bool ended = WaitUntil([&] {
+            for (HWND window : second.WindowsOfClass(kWindowClass)) showedAWindow |= ::IsWindowVisible(window) != FALSE;
+            return !second.IsRunning();
+        });
+        ASSERT_TRUE(ended) << "the second start kept running";
+        ASSERT_TRUE(second.WaitForExit(kDefaultDeadlineMs, exitCode));
     }
 
     // Declared first, so the clients are gone before their files are deleted.
@@ -138,6 +181,67 @@ TEST_F(BrandedTextsTest, ALayoutThatCannotBeLoadedIsReportedInTheBrandsWords) {
     DWORD exitCode = 0xFFFF;
     ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode));
     EXPECT_EQ(exitCode, 1u);
+}
+
+TEST_F(BrandedTextsTest, ASecondStartRestoresTheMinimisedLoginWindowInFrontAndEnds) {
+    ASSERT_NO_FATAL_FAILURE(Brand(kLoginPath));
+    ASSERT_NO_FATAL_FAILURE(StartLogin());
+    PostSystemCommand(m_hLogin, SC_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hLogin) != FALSE; }));
+    const OtherProgramWindow other;
+    ASSERT_TRUE(other.BringToFront());
+
+    DWORD exitCode = 0xFFFF;
+    bool showedAWindow = true;
+    ASSERT_NO_FATAL_FAILURE(StartSecondCopy(exitCode, showedAWindow));
+
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_FALSE(showedAWindow) << "the second start showed a window of its own";
+    EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(m_hLogin) == FALSE && ::IsWindowVisible(m_hLogin); }))
+        << "the running copy's login window stayed minimised";
+    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hLogin; }))
+        << "the running copy's login window is not in front";
+    EXPECT_EQ(ClientSizeOf(m_hLogin).cx, kFrameWidth);
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+TEST_F(BrandedTextsTest, ASecondStartAfterTheHandOverBringsTheGameWindowBack) {
+    ASSERT_NO_FATAL_FAILURE(Brand(std::string(kLoginPath) + "?" + kKeyword));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    PostSystemCommand(m_hGame, SC_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hGame) != FALSE; }));
+    const OtherProgramWindow other;
+    ASSERT_TRUE(other.BringToFront());
+
+    DWORD exitCode = 0xFFFF;
+    bool showedAWindow = true;
+    ASSERT_NO_FATAL_FAILURE(StartSecondCopy(exitCode, showedAWindow));
+
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_FALSE(showedAWindow) << "the second start showed a window of its own";
+    EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(m_hGame) == FALSE && ::IsZoomed(m_hGame); }))
+        << "the game window did not come back maximised, as it was";
+    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; }))
+        << "the game window is not in front";
+    for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+        if (window != m_hGame && OwnerOf(window) == nullptr) {
+            EXPECT_FALSE(::IsWindowVisible(window)) << "the hidden login window was shown again";
+        }
+    }
+}
+
+// Only the exact value "true" asks for one copy: anything else leaves a
+// second start to run beside the first, as without the setting.
+TEST_F(BrandedTextsTest, WithoutTheSettingASecondStartShowsItsOwnWindow) {
+    ASSERT_NO_FATAL_FAILURE(Brand(kLoginPath, "yes"));
+    ASSERT_NO_FATAL_FAILURE(StartLogin());
+
+    ClientProcess second(m_branded);
+    ASSERT_TRUE(second.IsStarted());
+    const HWND secondLogin = second.WaitForVisibleUnownedWindow(kWindowClass, kDefaultDeadlineMs);
+    EXPECT_NE(secondLogin, nullptr) << "the second copy showed no login window";
+    EXPECT_NE(secondLogin, m_hLogin);
+    EXPECT_TRUE(second.IsRunning());
 }
 
 }  // namespace
