@@ -27,7 +27,8 @@ struct ClientConfig {
 
     // The document's text, or null when it gives none.
     const wchar_t* GivenText(ConfigText text) const;
-    // The document's text, or the shipped one.
+    // The document's text, or the shipped one (none for the window title,
+    // whose default is the place's own: see WindowTitle).
     const wchar_t* Text(ConfigText text) const;
     // The document's window title, or the default of the place that shows it.
     const wchar_t* WindowTitle(const wchar_t* placeDefault) const;

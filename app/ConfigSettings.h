@@ -53,6 +53,8 @@ enum class ConfigText : std::size_t {
     MissingFileCaption,
 };
 
+// Names compared as the reader compares them, at compile time: the places
+// below and the table cannot drift apart.
 constexpr bool SameConfigName(const wchar_t* left, const wchar_t* right) {
     while (*left != L'\0' && *left == *right) {
         ++left;
@@ -84,13 +86,16 @@ constexpr const wchar_t kShippedTitleLabelText[] = L"Corvanth";
 constexpr const wchar_t kShippedGameWindowTitle[] = L"Quilvar";
 
 // Whether the program can show a text the document gives: not empty, and
-// no longer than the bound.
+// no longer than the bound. Counted in UTF-16 units, as Windows holds the
+// text, on every build: where wchar_t holds a character beyond the basic
+// plane whole (the tools' Linux build), it counts twice there too.
 constexpr bool IsShowableConfigText(const wchar_t* text) {
-    std::size_t length = 0;
-    while (text[length] != L'\0') {
-        if (++length > kConfigTextBound) return false;
+    std::size_t units = 0;
+    for (; *text != L'\0'; ++text) {
+        units += (static_cast<unsigned long>(*text) >> 16) != 0 ? 2 : 1;
+        if (units > kConfigTextBound) return false;
     }
-    return length > 0;
+    return units > 0;
 }
 
 // Off unless its value is "true": a second start then brings the running

@@ -199,6 +199,19 @@ TEST_P(ClientConfigText, ShowsTheDocumentsTextOnlyWhenItCanBeShown) {
 
 const std::string k255(255, 'x');
 const std::wstring k255Wide(255, L'x');
+// U+1F525, two UTF-16 units.
+const std::string kAstral = "\xF0\x9F\x94\xA5";
+std::string Repeated(const std::string& text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) repeated += text;
+    return repeated;
+}
+const std::string kAstral127 = Repeated(kAstral, 127);
+const std::wstring kAstral127Wide = [] {
+    std::wstring text;
+    for (int i = 0; i < 127; ++i) text += L"\U0001F525";
+    return text + L"x";
+}();
 
 INSTANTIATE_TEST_SUITE_P(Texts, ClientConfigText, ::testing::Values(
     TextCase{"title missing", "", ConfigText::WindowTitle, nullptr},
@@ -229,6 +242,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, ClientConfigText, ::testing::Values(
     TextCase{"any Unicode, beyond the basic plane too",
              TextElement("trayExitCommand", "\xE9\x80\x80\xE5\x87\xBA \xF0\x9F\x94\xA5 Quitter"),
              ConfigText::TrayExitCommand, L"\u9000\u51FA \U0001F525 Quitter"},
+    TextCase{"the bound counts UTF-16 units: 127 characters beyond the basic plane and one more",
+             TextElement("exitCaption", kAstral127 + "x"), ConfigText::ExitCaption, kAstral127Wide.c_str()},
+    TextCase{"128 characters beyond the basic plane are 256 units", TextElement("exitCaption", kAstral127 + kAstral),
+             ConfigText::ExitCaption, nullptr},
     TextCase{"names differing in case are skipped", TextElement("WindowTitle", "x") + TextElement("exitquestion", "y"),
              ConfigText::WindowTitle, nullptr},
     TextCase{"the later of two wins", TextElement("exitCaption", "first") + TextElement("exitCaption", "second"),
