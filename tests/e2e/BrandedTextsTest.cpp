@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/AsciiText.h"
 #include "tests/e2e/BrandWorkspace.h"
@@ -163,6 +164,28 @@ TEST_F(BrandedTextsTest, TheGameWindowCarriesTheBrandsTitleAndAsksTheBrandsQuest
     DWORD exitCode = 0xFFFF;
     ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "Yes did not end the program";
     EXPECT_EQ(exitCode, 0u);
+}
+
+// A title the program cannot show (here an empty one, which a changed
+// client may carry) leaves each window its own default.
+TEST_F(BrandedTextsTest, AnEmptyTitleLeavesTheShippedOnes) {
+    ASSERT_NO_FATAL_FAILURE(Brand(std::string(kLoginPath) + "?" + kKeyword));
+    const std::string given = "<windowTitle value=\"Ember Coast \xE2\x80\x94 Online\"/>";
+    std::string empty = "<windowTitle value=\"\"";
+    empty += std::string(given.size() - empty.size() - 2, ' ') + "/>";
+    ClientCopies copies(m_branded);
+    const ClientCopy copy = copies.WithConfigText(given, empty);
+    ASSERT_TRUE(copy.IsMade()) << copy.failure;
+    ASSERT_EQ(copy.patchedPlaces, 1);
+    m_branded = copy.path;
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+
+    EXPECT_EQ(TextOf(m_hGame), L"Quilvar");
+    std::vector<std::wstring> loginTitles;
+    for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+        if (window != m_hGame && OwnerOf(window) == nullptr) loginTitles.push_back(TextOf(window));
+    }
+    EXPECT_EQ(loginTitles, std::vector<std::wstring>{L"Corvanth"});
 }
 
 TEST_F(BrandedTextsTest, ALayoutThatCannotBeLoadedIsReportedInTheBrandsWords) {
