@@ -8,14 +8,21 @@
 namespace {
 
 // The resource carries the shipped texts; only a text the configuration
-// gives replaces one, so the resource itself never needs to change.
+// gives replaces one, so the resource itself never needs to change. The
+// text is shown as given: a menu takes "&" as the mark of an access key
+// and shows "&&" as one ampersand.
 void SetCommandText(HMENU popup, UINT command, const wchar_t* text) {
     if (text == nullptr) return;
+    CDuiString shown;
+    for (const wchar_t* character = text; *character != L'\0'; ++character) {
+        if (*character == L'&') shown += L'&';
+        shown += *character;
+    }
     MENUITEMINFOW item = {};
     item.cbSize = sizeof(item);
     item.fMask = MIIM_STRING;
     // Only read through the pointer.
-    item.dwTypeData = const_cast<wchar_t*>(text);
+    item.dwTypeData = const_cast<wchar_t*>(shown.GetData());
     ::SetMenuItemInfoW(popup, command, FALSE, &item);
 }
 

@@ -188,7 +188,9 @@ TEST_F(GameWindowTray, TheMenuSpeaksTheBrandsWordsAndItsExitAsksTheBrandsQuestio
 
     RightClickIcon(watcher);
 
-    EXPECT_EQ(watcher.Seen().items, (std::vector<MenuItem>{{ID_SHOW_GAME, english_brand::kTrayShowCommand},
+    // A menu shows a doubled ampersand as one, and takes a single one as
+    // the mark of an access key.
+    EXPECT_EQ(watcher.Seen().items, (std::vector<MenuItem>{{ID_SHOW_GAME, L"Show the game && play"},
                                                            {ID_EXIT_GAME, english_brand::kTrayExitCommand}}));
     ASSERT_TRUE(PumpUntil([&] { return question.Count() == 1; })) << "the brand's exit command asked nothing";
     EXPECT_EQ(question.Boxes()[0].text, english_brand::kExitQuestion);
