@@ -1,9 +1,10 @@
 #include "app/AddressTrailer.h"
 
-#include "ui/readers/LongPath.h"
+#include "app/ClientConfig.h"
 #include "app/PeLayout.h"
 #include "app/TrailerText.h"
 #include "ui/ScopedWin.h"
+#include "ui/readers/LongPath.h"
 
 #include <windows.h>
 
@@ -20,9 +21,10 @@ T ReadImage(const unsigned char* image, std::size_t offset) {
 }
 
 void ReportUnopenableFile(const wchar_t* path) {
-    CDuiString message(L"资源文件不存在，打开错误");
+    const ClientConfig& config = GetClientConfig();
+    CDuiString message(config.Text(ConfigText::MissingFileText));
     message += path;
-    MessageBoxW(nullptr, message, L"提示", MB_OK);
+    MessageBoxW(nullptr, message, config.Text(ConfigText::MissingFileCaption), MB_OK);
 }
 
 // The trailer's piece at index as wide text, or empty when the text holds no

@@ -28,7 +28,32 @@ void ClientConfig::SetConfigValue(const wchar_t* name, const wchar_t* value) {
         playGamekeyWord = value;
     } else if (std::wcscmp(name, L"clientName") == 0) {
         clientName = value;
+    } else if (std::wcscmp(name, kSingleInstanceSetting) == 0) {
+        singleInstance = std::wcscmp(value, L"true") == 0;
+    } else {
+        for (std::size_t i = 0; i < kConfigTextCount; ++i) {
+            if (std::wcscmp(name, kConfigTextSettings[i].name) != 0) continue;
+            // A text that cannot be shown leaves the shipped one, also over
+            // an earlier element of the same name.
+            texts[i] = IsShowableConfigText(value) ? value : L"";
+            return;
+        }
     }
+}
+
+const wchar_t* ClientConfig::GivenText(ConfigText text) const {
+    const CDuiString& given = texts[static_cast<std::size_t>(text)];
+    return given.IsEmpty() ? nullptr : given.GetData();
+}
+
+const wchar_t* ClientConfig::Text(ConfigText text) const {
+    const wchar_t* given = GivenText(text);
+    return given != nullptr ? given : ConfigTextSettingOf(text).shippedText;
+}
+
+const wchar_t* ClientConfig::WindowTitle(const wchar_t* placeDefault) const {
+    const wchar_t* given = GivenText(ConfigText::WindowTitle);
+    return given != nullptr ? given : placeDefault;
 }
 
 void ParseRect(const wchar_t* text, RECT& rect) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "app/ConfigSettings.h"
 #include "ui/DuiString.h"
 
 class CMarkup;
@@ -17,9 +18,22 @@ struct ClientConfig {
     RECT miniRect = {0, 0, 0, 0};
     RECT loginWebRect = {0, 0, 0, 0};
     SIZE loginFrameSize = {0, 0};
+    // The player-facing texts the document gives, in the order of
+    // kConfigTextSettings; empty where it gives none the program can show.
+    CDuiString texts[kConfigTextCount];
+    // A second start brings this copy's window to the front and ends.
+    bool singleInstance = false;
 
     // Stores one setting; a name that matches no field changes nothing.
     void SetConfigValue(const wchar_t* name, const wchar_t* value);
+
+    // The document's text, or null when it gives none.
+    const wchar_t* GivenText(ConfigText text) const;
+    // The document's text, or the shipped one (none for the window title,
+    // whose default is the place's own: see WindowTitle).
+    const wchar_t* Text(ConfigText text) const;
+    // The document's window title, or the default of the place that shows it.
+    const wchar_t* WindowTitle(const wchar_t* placeDefault) const;
 };
 
 ClientConfig& GetClientConfig();

@@ -40,6 +40,64 @@ constexpr ConfigTextSetting kConfigTextSettings[] = {
 constexpr std::size_t kConfigTextCount = sizeof(kConfigTextSettings) / sizeof(kConfigTextSettings[0]);
 constexpr std::size_t kConfigTextBound = 255;
 
+// The places of kConfigTextSettings, for the code that shows the texts.
+enum class ConfigText : std::size_t {
+    WindowTitle,
+    ExitQuestion,
+    ExitCaption,
+    TrayShowCommand,
+    TrayExitCommand,
+    LayoutFailureText,
+    LayoutFailureCaption,
+    MissingFileText,
+    MissingFileCaption,
+};
+
+// Names compared as the reader compares them, at compile time: the places
+// below and the table cannot drift apart.
+constexpr bool SameConfigName(const wchar_t* left, const wchar_t* right) {
+    while (*left != L'\0' && *left == *right) {
+        ++left;
+        ++right;
+    }
+    return *left == *right;
+}
+
+constexpr const ConfigTextSetting& ConfigTextSettingOf(ConfigText text) {
+    return kConfigTextSettings[static_cast<std::size_t>(text)];
+}
+
+static_assert(kConfigTextCount == static_cast<std::size_t>(ConfigText::MissingFileCaption) + 1);
+static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::WindowTitle).name, L"windowTitle"));
+static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::ExitQuestion).name, L"exitQuestion"));
+static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::ExitCaption).name, L"exitCaption"));
+static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::TrayShowCommand).name, L"trayShowCommand"));
+static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::TrayExitCommand).name, L"trayExitCommand"));
+static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::LayoutFailureText).name, L"layoutFailureText"));
+static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::LayoutFailureCaption).name, L"layoutFailureCaption"));
+static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::MissingFileText).name, L"missingFileText"));
+static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::MissingFileCaption).name, L"missingFileCaption"));
+
+// The window title's shipped texts, one for each place that shows it when
+// the document gives none. "Quilvar" is also the class name of every
+// window, which no document changes.
+constexpr const wchar_t kShippedLoginWindowTitle[] = L"Corvanth";
+constexpr const wchar_t kShippedTitleLabelText[] = L"Corvanth";
+constexpr const wchar_t kShippedGameWindowTitle[] = L"Quilvar";
+
+// Whether the program can show a text the document gives: not empty, and
+// no longer than the bound. Counted in UTF-16 units, as Windows holds the
+// text, on every build: where wchar_t holds a character beyond the basic
+// plane whole (the tools' Linux build), it counts twice there too.
+constexpr bool IsShowableConfigText(const wchar_t* text) {
+    std::size_t units = 0;
+    for (; *text != L'\0'; ++text) {
+        units += (static_cast<unsigned long>(*text) >> 16) != 0 ? 2 : 1;
+        if (units > kConfigTextBound) return false;
+    }
+    return units > 0;
+}
+
 // Off unless its value is "true": a second start then brings the running
 // copy's window to the front and ends.
 constexpr const wchar_t kSingleInstanceSetting[] = L"singleInstance";

@@ -20,7 +20,6 @@ namespace {
 const int kClientWidth = 1286;
 const int kClientHeight = 768;
 const wchar_t kLogoImageName[] = L"Logo.png";
-const wchar_t kTitleText[] = L"Corvanth";
 
 }  // namespace
 
@@ -170,7 +169,9 @@ void CMircroClientPlayFrame::ConfirmExit() {
     if (m_bAskingExit) return;
     m_bAskingExit = true;
     const HWND hWnd = m_hWnd;
-    const int answer = ::MessageBoxW(hWnd, L"正在游戏是否退出？", L"提示", MB_YESNO | MB_ICONINFORMATION);
+    const ClientConfig& config = GetClientConfig();
+    const int answer = ::MessageBoxW(hWnd, config.Text(ConfigText::ExitQuestion), config.Text(ConfigText::ExitCaption),
+                                     MB_YESNO | MB_ICONINFORMATION);
     // The question's loop delivers every message of the thread. A close from
     // outside (taskkill without /F posts WM_CLOSE to every top-level window)
     // can take the login window down meanwhile, and this window and its
@@ -182,7 +183,7 @@ void CMircroClientPlayFrame::ConfirmExit() {
     CMicroClientLogin::GetInstance()->Close(1);
 }
 
-// Any page with a title of its own shows the game's name; the page's own
+// Any page with a title of its own shows the program's title; the page's own
 // title is never shown, and a page without one changes nothing.
 void CMircroClientPlayFrame::NavigateComplete2(IDispatch*, VARIANT*&, const wchar_t*) {
     if (m_pWebBrowser == nullptr) return;
@@ -196,5 +197,5 @@ void CMircroClientPlayFrame::NavigateComplete2(IDispatch*, VARIANT*&, const wcha
     if (FAILED(html->get_title(title.Receive()))) return;
     if (*title.Text() == L'\0') return;
     CControlUI* label = m_PaintManager.FindControl(L"titelLabel");
-    if (label != nullptr) label->SetText(kTitleText);
+    if (label != nullptr) label->SetText(GetClientConfig().WindowTitle(kShippedTitleLabelText));
 }

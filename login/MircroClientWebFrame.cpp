@@ -145,7 +145,8 @@ void CMircroClientWebFrame::HandOver(const CDuiString& address) {
         m_pPlayFrame = new CMircroClientPlayFrame();
         // Before Create: the game window reads its address while it is created.
         m_pPlayFrame->SetGameAddress(GameAddressFrom(address));
-        m_pPlayFrame->Create(nullptr, L"Quilvar", kPlayFrameStyle, 0, 0, 0, 0, 0);
+        m_pPlayFrame->Create(nullptr, GetClientConfig().WindowTitle(kShippedGameWindowTitle), kPlayFrameStyle, 0, 0, 0,
+                             0, 0);
         m_pPlayFrame->CenterWindow();
     }
     CMicroClientLogin* login = CMicroClientLogin::GetInstance();

@@ -14,5 +14,7 @@
 #define IDR_TRAYMENU 105
 #define ID_SHOW_GAME 40006
 #define ID_EXIT_GAME 40007
+// The version resource (RT_VERSION): Windows reads it under id 1 only.
+#define IDR_VERSION_INFO 1
 
 #endif

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ConfigSettings.h"
 #include "ui/readers/AttributeValues.h"
 #include "ui/readers/LongPath.h"
 #include "ui/ControlUI.h"
@@ -957,6 +958,8 @@ struct SkinState {
     std::vector<unsigned char> packageCopy;
     bool packageCopyMade = false;
     ZipArchive package;
+    CDuiString layoutFailureText = ConfigTextSettingOf(ConfigText::LayoutFailureText).shippedText;
+    CDuiString layoutFailureCaption = ConfigTextSettingOf(ConfigText::LayoutFailureCaption).shippedText;
 };
 
 SkinState& Skin() {
@@ -1014,6 +1017,15 @@ void CPaintManagerUI::SetResourceZip(const void* pVoid, unsigned int len) {
     if (package.IsOpen()) return;
     package.Open(static_cast<const unsigned char*>(pVoid), len);
 }
+
+void CPaintManagerUI::SetLayoutFailureMessage(const wchar_t* text, const wchar_t* caption) {
+    Skin().layoutFailureText = text;
+    Skin().layoutFailureCaption = caption;
+}
+
+const wchar_t* CPaintManagerUI::GetLayoutFailureText() { return Skin().layoutFailureText.GetData(); }
+
+const wchar_t* CPaintManagerUI::GetLayoutFailureCaption() { return Skin().layoutFailureCaption.GetData(); }
 
 bool EnsureSkinPackage(HMODULE module, UINT resourceId) {
     SkinState& skin = Skin();

@@ -142,6 +142,11 @@ public:
     // Opens the skin package in memory on the caller's bytes (which must
     // outlive the process's windows); does nothing once one is open.
     static void SetResourceZip(const void* pVoid, unsigned int len);
+    // The box a window shows before the process ends because its layout
+    // cannot be loaded; the shipped texts until the program sets its own.
+    static void SetLayoutFailureMessage(const wchar_t* text, const wchar_t* caption);
+    static const wchar_t* GetLayoutFailureText();
+    static const wchar_t* GetLayoutFailureCaption();
 
 private:
     struct FontEntry;

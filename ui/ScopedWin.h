@@ -78,7 +78,16 @@ struct GdiObjectTraits {
     static void Free(GdiHandle object) { ::DeleteObject(object); }
 };
 
+// A view of a file mapping.
+// UnmapViewOfFile: learn.microsoft.com/windows/win32/api/memoryapi/nf-memoryapi-unmapviewoffile
+struct FileViewTraits {
+    typedef void* Handle;
+    static bool IsValid(void* view) { return view != nullptr; }
+    static void Free(void* view) { ::UnmapViewOfFile(view); }
+};
+
 typedef ScopedWinHandle<KernelHandleTraits> ScopedHandle;
+typedef ScopedWinHandle<FileViewTraits> ScopedFileView;
 typedef ScopedWinHandle<IconTraits> ScopedIcon;
 typedef ScopedWinHandle<MenuTraits> ScopedMenu;
 typedef ScopedWinHandle<GdiObjectTraits<HBITMAP>> ScopedBitmap;

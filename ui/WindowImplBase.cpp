@@ -11,7 +11,8 @@ namespace {
 // A window whose layout cannot be loaded is useless, and so is the program:
 // the user is told, and the process ends at once without clean-up.
 void FailForMissingLayout() {
-    ::MessageBoxW(nullptr, L"加载资源文件失败", L"Duilib", MB_OK | MB_ICONERROR);
+    ::MessageBoxW(nullptr, CPaintManagerUI::GetLayoutFailureText(), CPaintManagerUI::GetLayoutFailureCaption(),
+                  MB_OK | MB_ICONERROR);
     ::ExitProcess(1);
 }
 

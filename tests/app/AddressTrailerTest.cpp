@@ -3,6 +3,8 @@
 // addresses a trailer text gives the login page and the service button.
 
 #include "app/AddressTrailer.h"
+#include "app/ClientConfig.h"
+#include "tests/support/EnglishBrand.h"
 #include "tools/PeImage.h"
 #include "ui/ScopedWin.h"
 
@@ -202,6 +204,26 @@ TEST_F(AddressTrailerFile, FileHeldOpenForWritingIsReported) {
 
 TEST_F(AddressTrailerFile, MissingFileIsReported) {
     ExpectUnopenableReported(TemporaryPath(L"missing.exe"));
+}
+
+// The configuration is read before the trailer, so the box speaks the
+// brand's words, the path still behind the text.
+TEST_F(AddressTrailerFile, MissingFileIsReportedInTheBrandsWords) {
+    ClientConfig& config = GetClientConfig();
+    config.SetConfigValue(L"missingFileText", english_brand::kMissingFileText);
+    config.SetConfigValue(L"missingFileCaption", english_brand::kMissingFileCaption);
+    const std::wstring path = TemporaryPath(L"missing.exe");
+    MessageBoxWatcher watcher;
+    std::string text = "untouched";
+    ReadAddressTrailer(path.c_str(), text);
+    const MessageBoxSeen& seen = watcher.Finish();
+    config.SetConfigValue(L"missingFileText", L"");
+    config.SetConfigValue(L"missingFileCaption", L"");
+
+    ASSERT_TRUE(seen.found) << "no message box appeared";
+    EXPECT_EQ(seen.caption, english_brand::kMissingFileCaption);
+    EXPECT_EQ(seen.text, english_brand::kMissingFileText + path);
+    EXPECT_EQ(text, "untouched");
 }
 
 struct LoginCase {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cwchar>
 #include <string>
 
 #include "app/ConfigSettings.h"
@@ -161,6 +162,156 @@ INSTANTIATE_TEST_SUITE_P(Documents, ClientConfigDocument, ::testing::Values(
     for (const char* p = info.param.label; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });
+
+// ---- The player-facing texts and the single-instance switch ----
+
+struct TextCase {
+    const char* label;
+    std::string children;
+    ConfigText text;
+    // Null: the shipped text (for the window title, the place's default).
+    const wchar_t* expected;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.label; }
+
+const wchar_t kPlaceDefault[] = L"place default";
+
+std::wstring ShownText(const ClientConfig& config, ConfigText text) {
+    return text == ConfigText::WindowTitle ? config.WindowTitle(kPlaceDefault) : config.Text(text);
+}
+
+std::wstring ShippedOrDefault(ConfigText text) {
+    return text == ConfigText::WindowTitle ? kPlaceDefault : ConfigTextSettingOf(text).shippedText;
+}
+
+std::string TextElement(const char* name, const std::string& value) {
+    return std::string("<") + name + " value=\"" + value + "\"/>";
+}
+
+class ClientConfigText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ClientConfigText, ShowsTheDocumentsTextOnlyWhenItCanBeShown) {
+    const ClientConfig config = ReadDocument(Wrap(kShippedChildren + GetParam().children));
+    const wchar_t* expected = GetParam().expected;
+    EXPECT_EQ(ShownText(config, GetParam().text), expected != nullptr ? expected : ShippedOrDefault(GetParam().text));
+    EXPECT_EQ(config.GivenText(GetParam().text) == nullptr, expected == nullptr);
+}
+
+const std::string k255(255, 'x');
+const std::wstring k255Wide(255, L'x');
+// U+1F525, two UTF-16 units.
+const std::string kAstral = "\xF0\x9F\x94\xA5";
+std::string Repeated(const std::string& text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) repeated += text;
+    return repeated;
+}
+const std::string kAstral127 = Repeated(kAstral, 127);
+const std::wstring kAstral127Wide = [] {
+    std::wstring text;
+    for (int i = 0; i < 127; ++i) text += L"\U0001F525";
+    return text + L"x";
+}();
+
+INSTANTIATE_TEST_SUITE_P(Texts, ClientConfigText, ::testing::Values(
+    TextCase{"title missing", "", ConfigText::WindowTitle, nullptr},
+    TextCase{"question missing", "", ConfigText::ExitQuestion, nullptr},
+    TextCase{"failure caption missing", "", ConfigText::LayoutFailureCaption, nullptr},
+    TextCase{"title given", TextElement("windowTitle", "Ember Coast"), ConfigText::WindowTitle, L"Ember Coast"},
+    TextCase{"question given", TextElement("exitQuestion", "Quit?"), ConfigText::ExitQuestion, L"Quit?"},
+    TextCase{"caption given", TextElement("exitCaption", "Ember"), ConfigText::ExitCaption, L"Ember"},
+    TextCase{"show command given", TextElement("trayShowCommand", "Show"), ConfigText::TrayShowCommand, L"Show"},
+    TextCase{"exit command given", TextElement("trayExitCommand", "Quit"), ConfigText::TrayExitCommand, L"Quit"},
+    TextCase{"failure text given", TextElement("layoutFailureText", "Broken"), ConfigText::LayoutFailureText,
+             L"Broken"},
+    TextCase{"failure caption given", TextElement("layoutFailureCaption", "Ember"), ConfigText::LayoutFailureCaption,
+             L"Ember"},
+    TextCase{"missing file text given", TextElement("missingFileText", "No file: "), ConfigText::MissingFileText,
+             L"No file: "},
+    TextCase{"missing file caption given", TextElement("missingFileCaption", "Ember"), ConfigText::MissingFileCaption,
+             L"Ember"},
+    TextCase{"empty falls back", TextElement("exitQuestion", ""), ConfigText::ExitQuestion, nullptr},
+    TextCase{"empty title falls back", TextElement("windowTitle", ""), ConfigText::WindowTitle, nullptr},
+    TextCase{"the bound itself is shown", TextElement("windowTitle", k255), ConfigText::WindowTitle,
+             k255Wide.c_str()},
+    TextCase{"one past the bound falls back", TextElement("windowTitle", k255 + "x"), ConfigText::WindowTitle, nullptr},
+    TextCase{"far past the bound falls back", TextElement("exitCaption", std::string(5000, 'y')),
+             ConfigText::ExitCaption, nullptr},
+    TextCase{"entities decoded, percent kept", TextElement("exitQuestion", "&lt;100%&gt; &amp; %s %n"),
+             ConfigText::ExitQuestion, L"<100%> & %s %n"},
+    TextCase{"any Unicode, beyond the basic plane too",
+             TextElement("trayExitCommand", "\xE9\x80\x80\xE5\x87\xBA \xF0\x9F\x94\xA5 Quitter"),
+             ConfigText::TrayExitCommand, L"\u9000\u51FA \U0001F525 Quitter"},
+    TextCase{"the bound counts UTF-16 units: 127 characters beyond the basic plane and one more",
+             TextElement("exitCaption", kAstral127 + "x"), ConfigText::ExitCaption, kAstral127Wide.c_str()},
+    TextCase{"128 characters beyond the basic plane are 256 units", TextElement("exitCaption", kAstral127 + kAstral),
+             ConfigText::ExitCaption, nullptr},
+    TextCase{"names differing in case are skipped", TextElement("WindowTitle", "x") + TextElement("exitquestion", "y"),
+             ConfigText::WindowTitle, nullptr},
+    TextCase{"the later of two wins", TextElement("exitCaption", "first") + TextElement("exitCaption", "second"),
+             ConfigText::ExitCaption, L"second"},
+    TextCase{"a later text that cannot be shown leaves the shipped one",
+             TextElement("exitCaption", "first") + TextElement("exitCaption", ""), ConfigText::ExitCaption, nullptr}
+), [](const ::testing::TestParamInfo<TextCase>& info) {
+    std::string name;
+    for (const char* p = info.param.label; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
+
+TEST(ClientConfigText, EachTextIsItsOwnSetting) {
+    std::string children;
+    for (const ConfigTextSetting& setting : kConfigTextSettings) children += TextElement(
+        std::string(setting.name, setting.name + std::wcslen(setting.name)).c_str(),
+        "given " + std::string(setting.name, setting.name + std::wcslen(setting.name)));
+    const ClientConfig config = ReadDocument(Wrap(children));
+    for (std::size_t i = 0; i < kConfigTextCount; ++i) {
+        const ConfigText text = static_cast<ConfigText>(i);
+        EXPECT_EQ(ShownText(config, text), std::wstring(L"given ") + kConfigTextSettings[i].name);
+    }
+}
+
+TEST(ClientConfigText, TheShippedDocumentGivesNoTextAndLeavesOneInstanceOff) {
+    const ClientConfig config = ReadDocument(Wrap(kShippedChildren));
+    for (std::size_t i = 0; i < kConfigTextCount; ++i) {
+        EXPECT_EQ(config.GivenText(static_cast<ConfigText>(i)), nullptr) << i;
+    }
+    EXPECT_STREQ(config.WindowTitle(kShippedLoginWindowTitle), L"Corvanth");
+    EXPECT_STREQ(config.WindowTitle(kShippedGameWindowTitle), L"Quilvar");
+    EXPECT_STREQ(config.Text(ConfigText::ExitQuestion), L"正在游戏是否退出？");
+    EXPECT_STREQ(config.Text(ConfigText::ExitCaption), L"提示");
+    EXPECT_STREQ(config.Text(ConfigText::TrayShowCommand), L"显示游戏界面");
+    EXPECT_STREQ(config.Text(ConfigText::TrayExitCommand), L"退出游戏");
+    EXPECT_STREQ(config.Text(ConfigText::LayoutFailureText), L"加载资源文件失败");
+    EXPECT_STREQ(config.Text(ConfigText::LayoutFailureCaption), L"Duilib");
+    EXPECT_STREQ(config.Text(ConfigText::MissingFileText), L"资源文件不存在，打开错误");
+    EXPECT_STREQ(config.Text(ConfigText::MissingFileCaption), L"提示");
+    EXPECT_FALSE(config.singleInstance);
+}
+
+TEST(ClientConfigSingleInstance, IsOnOnlyForTheExactValueTrue) {
+    struct Case {
+        std::string children;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"", false},
+        {TextElement("singleInstance", "true"), true},
+        {TextElement("singleInstance", "True"), false},
+        {TextElement("singleInstance", "TRUE"), false},
+        {TextElement("singleInstance", "1"), false},
+        {TextElement("singleInstance", "yes"), false},
+        {TextElement("singleInstance", " true"), false},
+        {TextElement("singleInstance", ""), false},
+        {TextElement("singleInstance", "false"), false},
+        {TextElement("SingleInstance", "true"), false},
+        {TextElement("singleInstance", "true") + TextElement("singleInstance", "false"), false},
+        {TextElement("singleInstance", "false") + TextElement("singleInstance", "true"), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadDocument(Wrap(c.children)).singleInstance, c.expected) << c.children;
+    }
+}
 
 TEST(ClientConfigDocumentResult, RejectedDocumentReadsFalseAndEmptyRootReadsTrue) {
     bool read = true;

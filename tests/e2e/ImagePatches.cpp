@@ -60,9 +60,11 @@ int ReplaceAll(std::vector<unsigned char>& image, std::size_t offset, std::size_
                const std::string& replacement) {
     const auto begin = image.begin() + static_cast<std::ptrdiff_t>(offset);
     const auto end = begin + static_cast<std::ptrdiff_t>(size);
+    // As bytes: a char beyond ASCII is negative and never equals an image byte.
+    const std::vector<unsigned char> pattern(text.begin(), text.end());
     int replaced = 0;
-    for (auto at = std::search(begin, end, text.begin(), text.end()); at != end;
-         at = std::search(at + static_cast<std::ptrdiff_t>(text.size()), end, text.begin(), text.end())) {
+    for (auto at = std::search(begin, end, pattern.begin(), pattern.end()); at != end;
+         at = std::search(at + static_cast<std::ptrdiff_t>(pattern.size()), end, pattern.begin(), pattern.end())) {
         std::copy(replacement.begin(), replacement.end(), at);
         ++replaced;
     }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/AddressTrailer.h"
+#include "app/ClientConfig.h"
+#include "app/ConfigSettings.h"
 #include "login/MicroClientLogin.h"
 #include "ui/PaintManagerUI.h"
+#include "tests/support/EnglishBrand.h"
 #include "ui/ScopedWin.h"
+#include "ui/readers/Markup.h"
 
 namespace game_test {
 
@@ -211,5 +215,19 @@ ServicePageRedirect::~ServicePageRedirect() {
 }
 
 const std::vector<std::wstring>& ServicePageRedirect::Opened() const { return g_openedAddresses; }
+
+EnglishBrandTexts::EnglishBrandTexts() {
+    const std::string text =
+        std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<microClient>\n") + english_brand::kTextElements +
+        "</microClient>\n";
+    CMarkup document;
+    document.LoadFromMem(reinterpret_cast<const unsigned char*>(text.data()), text.size(), XMLFILE_ENCODING_UTF8);
+    m_bRead = ReadClientConfig(document, GetClientConfig());
+}
+
+EnglishBrandTexts::~EnglishBrandTexts() {
+    // A text the program cannot show leaves the shipped one.
+    for (const ConfigTextSetting& setting : kConfigTextSettings) GetClientConfig().SetConfigValue(setting.name, L"");
+}
 
 }  // namespace game_test

@@ -146,4 +146,20 @@ private:
     AddressOpener m_previousOpener;
 };
 
+// The program's configuration record holds an English brand's texts, read
+// from a document the way start-up reads its own, until the end of the
+// scope: then every text is the shipped one again.
+class EnglishBrandTexts {
+public:
+    EnglishBrandTexts();
+    ~EnglishBrandTexts();
+    EnglishBrandTexts(const EnglishBrandTexts&) = delete;
+    EnglishBrandTexts& operator=(const EnglishBrandTexts&) = delete;
+
+    bool IsRead() const { return m_bRead; }
+
+private:
+    bool m_bRead = false;
+};
+
 }  // namespace game_test

@@ -6,6 +6,7 @@
 #include <exdispid.h>
 
 #include "tests/game/GameWindowFixture.h"
+#include "tests/support/EnglishBrand.h"
 #include "tests/support/EventArguments.h"
 #include "tests/support/FakeDocument.h"
 
@@ -88,6 +89,16 @@ TEST_F(GameWindowBrowser, TheTitleShowsTheGameNameOnceAPageHasATitle) {
     EXPECT_EQ(untitled.References(), 0);
     EXPECT_EQ(titled.References(), 0);
     EXPECT_EQ(unreadable.References(), 0);
+}
+
+TEST_F(GameWindowBrowser, TheTitleShowsTheBrandsWindowTitleOnceAPageHasATitle) {
+    const game_test::EnglishBrandTexts brand;
+    ASSERT_TRUE(brand.IsRead());
+    TitledDocument titled(log, L"Lobby");
+
+    CompleteWith(&titled);
+
+    EXPECT_EQ(TitleText(), english_brand::kWindowTitle);
 }
 
 }  // namespace

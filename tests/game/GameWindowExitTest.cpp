@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/game/GameWindowFixture.h"
+#include "tests/support/EnglishBrand.h"
 #include "skin/resource.h"
 
 namespace {
@@ -164,6 +165,33 @@ TEST_F(GameWindowTest, ASecondExitRequestWhileTheQuestionIsUpAsksNoSecondQuestio
     EXPECT_EQ(mostAtOnce.load(), 1u) << "a second question was opened inside the first";
     EXPECT_TRUE(::IsWindow(hWnd));
     EXPECT_TRUE(LoginWindowCloses().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using game_test::GameWindowTest;
+using game_test::MessageBoxWatcher;
+using window_test::PumpQueued;
+using window_test::PumpUntil;
+
+// The question and its caption are the brand's, word for word: a percent
+// sign in it stays one.
+TEST_F(GameWindowTest, TheExitQuestionSpeaksTheBrandsWords) {
+    const game_test::EnglishBrandTexts brand;
+    ASSERT_TRUE(brand.IsRead());
+    MessageBoxWatcher watcher(english_brand::kExitCaption, IDNO);
+    // A question in the shipped words is answered too: the test then fails
+    // on what it saw instead of hanging in the box.
+    MessageBoxWatcher shippedQuestion(L"提示", IDNO);
+    ::PostMessageW(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return watcher.Count() == 1; })) << "no question with the brand's caption";
+    ASSERT_TRUE(PumpQueued());
+
+    EXPECT_EQ(watcher.Boxes()[0].text, english_brand::kExitQuestion);
+    EXPECT_TRUE(watcher.Boxes()[0].hasYes && watcher.Boxes()[0].hasNo);
+    EXPECT_TRUE(::IsWindowVisible(hWnd));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/game/GameWindowFixture.h"
+#include "tests/support/EnglishBrand.h"
 #include "skin/resource.h"
 
 namespace {
@@ -171,6 +172,29 @@ TEST_F(GameWindowTray, ExitGameAsksAndNoKeepsTheGame) {
     ASSERT_TRUE(PumpQueued());
     EXPECT_TRUE(::IsWindow(hWnd));
     EXPECT_TRUE(game_test::ShellHasIcon(hWnd));
+    EXPECT_TRUE(LoginWindowCloses().empty());
+}
+
+// The menu resource keeps the shipped texts; the brand's are set on the
+// popup it loads, each on its own command.
+TEST_F(GameWindowTray, TheMenuSpeaksTheBrandsWordsAndItsExitAsksTheBrandsQuestion) {
+    const game_test::EnglishBrandTexts brand;
+    ASSERT_TRUE(brand.IsRead());
+    MessageBoxWatcher question(english_brand::kExitCaption, IDNO);
+    // A question in the shipped words is answered too: the test then fails
+    // on what it saw instead of hanging in the box.
+    MessageBoxWatcher shippedQuestion(L"提示", IDNO);
+    MenuWatcher watcher(1);
+
+    RightClickIcon(watcher);
+
+    // A menu shows a doubled ampersand as one, and takes a single one as
+    // the mark of an access key.
+    EXPECT_EQ(watcher.Seen().items, (std::vector<MenuItem>{{ID_SHOW_GAME, L"Show the game && play"},
+                                                           {ID_EXIT_GAME, english_brand::kTrayExitCommand}}));
+    ASSERT_TRUE(PumpUntil([&] { return question.Count() == 1; })) << "the brand's exit command asked nothing";
+    EXPECT_EQ(question.Boxes()[0].text, english_brand::kExitQuestion);
+    ASSERT_TRUE(PumpQueued());
     EXPECT_TRUE(LoginWindowCloses().empty());
 }
 

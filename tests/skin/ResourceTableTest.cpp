@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ui/readers/Markup.h"
@@ -66,12 +67,13 @@ protected:
     HMODULE m_module = nullptr;
 };
 
-TEST_F(ClientResources, TableHoldsEachResourceInExactlyOneLanguage) {
+TEST_F(ClientResources, TableHoldsItsSevenResourcesEachInExactlyOneLanguage) {
     std::set<Entry> entries;
     ::EnumResourceTypesW(m_module, OnType, reinterpret_cast<LONG_PTR>(&entries));
     const std::set<Entry> expected = {
         Entry(L"XML", L"#104", 2052),   Entry(L"ZIPRES", L"#101", 2052), Entry(L"#14", L"#103", 2052),
-        Entry(L"#3", L"#1", 2052),      Entry(L"#4", L"#105", 2052),     Entry(L"#24", L"#1", 1033),
+        Entry(L"#3", L"#1", 2052),      Entry(L"#4", L"#105", 2052),     Entry(L"#16", L"#1", 2052),
+        Entry(L"#24", L"#1", 1033),
     };
     EXPECT_EQ(entries, expected);
 }
@@ -151,6 +153,52 @@ TEST_F(ClientResources, ManifestAsksForCommonControlsSixAsInvokerAndDpiAwareness
 
     CMarkupNode dpi = root.GetChild(L"application").GetChild(L"windowsSettings").GetChild(L"dpiAware");
     EXPECT_STREQ(dpi.GetValue(), L"true");
+}
+
+// Read back the way Explorer's Properties reads it: the fixed numbers, the
+// translation, and every string of the block that the translation names.
+TEST(ClientVersion, DescribesCorvanthOneInChinese) {
+    const std::wstring path = ClientPath();
+    DWORD ignored = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version resource, error " << ::GetLastError();
+    std::vector<unsigned char> info(size);
+    ASSERT_TRUE(::GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+
+    WORD* translation = nullptr;
+    ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                                 &length));
+    ASSERT_EQ(length, 4u);
+    EXPECT_EQ(translation[0], 2052);
+    EXPECT_EQ(translation[1], 1200);
+
+    const std::pair<const wchar_t*, const wchar_t*> strings[] = {
+        {L"FileDescription", L"Corvanth"},
+        {L"ProductName", L"Corvanth"},
+        {L"CompanyName", L"Corvanth Studio"},
+        {L"LegalCopyright", L"Copyright \u00A9 2026 Corvanth Studio"},
+        {L"FileVersion", L"1.0.0.0"},
+        {L"ProductVersion", L"1.0.0.0"},
+        {L"OriginalFilename", L"Corvanth.exe"},
+        {L"InternalName", L"Corvanth"},
+    };
+    for (const auto& [name, expected] : strings) {
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\080404b0\\") + name;
+        wchar_t* value = nullptr;
+        ASSERT_TRUE(::VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void**>(&value), &length)) << name;
+        EXPECT_EQ(std::wstring(value), expected) << name;
+    }
 }
 
 TEST_F(ClientResources, SkinPackageHoldsItsSixteenEntriesAndEachReads) {
