@@ -11,6 +11,8 @@ set(BYTE_READER_SOURCES
     ${CMAKE_SOURCE_DIR}/app/TrailerText.cpp
     ${CMAKE_SOURCE_DIR}/tools/PeImage.cpp
     ${CMAKE_SOURCE_DIR}/tools/ResourceSection.cpp
+    ${CMAKE_SOURCE_DIR}/tools/IconFile.cpp
+    ${CMAKE_SOURCE_DIR}/tools/VersionResource.cpp
     ${CMAKE_SOURCE_DIR}/ui/readers/AttributeValues.cpp
     ${CMAKE_SOURCE_DIR}/ui/readers/LayoutArithmetic.cpp
     ${CMAKE_SOURCE_DIR}/login/PageOrigin.cpp

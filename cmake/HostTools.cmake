@@ -3,7 +3,9 @@ add_library(tool_support STATIC
     ${CMAKE_SOURCE_DIR}/tools/ExclusiveFile.cpp
     ${CMAKE_SOURCE_DIR}/tools/TrailerStamp.cpp
     ${CMAKE_SOURCE_DIR}/tools/ZipWriter.cpp
-    ${CMAKE_SOURCE_DIR}/tools/BrandFolder.cpp)
+    ${CMAKE_SOURCE_DIR}/tools/BrandFolder.cpp
+    ${CMAKE_SOURCE_DIR}/tools/ConfigDocument.cpp
+    ${CMAKE_SOURCE_DIR}/tools/LayoutCheck.cpp)
 target_link_libraries(tool_support PUBLIC byte_readers)
 
 add_executable(stamp-trailer ${CMAKE_SOURCE_DIR}/tools/StampTrailer.cpp)
