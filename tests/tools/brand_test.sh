@@ -335,6 +335,9 @@ openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/ce
     -subj "/CN=Brand test" >/dev/null 2>&1 || fail "openssl could not make a certificate"
 osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -n NorthRealm \
     -in "$work/north.exe" -out "$work/signed.exe" >/dev/null 2>"$work/err" || fail "osslsigncode: $(cat "$work/err")"
+# As the operator's guide verifies a throwaway certificate's signature.
+osslsigncode verify -CAfile "$work/cert.pem" -in "$work/signed.exe" >"$work/out" 2>&1 ||
+    fail "osslsigncode verify: $(cat "$work/out")"
 "$brand" inspect "$work/signed.exe" >"$work/inspect" 2>&1 || fail "inspect of the signed client: $(cat "$work/inspect")"
 grep -qxF "signed yes" "$work/inspect" || fail "inspect does not see the signature"
 grep -qxF "login address $login" "$work/inspect" || fail "the signed client's login address is lost"
