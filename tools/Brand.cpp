@@ -321,16 +321,26 @@ int Inspect(const std::string& clientPath) {
     return kExitOk;
 }
 
-// A package entry written as a file of the folder: a flat name that cannot
-// leave it or take the place of the folder's other files.
-bool IsSafeEntryName(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos) return false;
-    for (const char* reserved : {"config.xml", "app.ico", kVersionFile, "addresses.txt"}) {
-        if (name == reserved) return false;
+std::string LowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
+    return text;
+}
+
+// A package entry written as a file of the folder: a flat printable ASCII
+// name that cannot leave it, nor take the place of the folder's other files
+// or of another entry on a file system that ignores case.
+bool IsSafeEntryName(const std::string& name, std::vector<std::string>& taken) {
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos) return false;
     for (unsigned char c : name) {
         if (c < 0x20 || c >= 0x7F) return false;
     }
+    const std::string lower = LowerAscii(name);
+    for (const std::string& other : taken) {
+        if (other == lower) return false;
+    }
+    taken.push_back(lower);
     return true;
 }
 
@@ -356,10 +366,12 @@ std::vector<std::string> CollectBrandFolder(const std::string& clientPath, const
     if (package == nullptr || !archive.Open(package->data.data(), package->data.size())) {
         faults.push_back(clientPath + ": its skin package does not open");
     } else {
+        std::vector<std::string> taken = {"config.xml", "app.ico", LowerAscii(kVersionFile), "addresses.txt"};
         for (const std::string& name : archive.EntryNames()) {
             Bytes bytes;
-            if (!IsSafeEntryName(name)) {
-                faults.push_back(clientPath + ": the package entry \"" + name + "\" is not a flat file name");
+            if (!IsSafeEntryName(name, taken)) {
+                faults.push_back(clientPath + ": the package entry \"" + name +
+                                 "\" is not a flat file name of its own in the folder");
             } else if (!archive.FindEntry(name, bytes)) {
                 faults.push_back(clientPath + ": the package entry " + name + " does not inflate");
             } else {

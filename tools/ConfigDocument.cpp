@@ -291,7 +291,7 @@ Bytes WriteConfigDocument(const ConfigValues& values) {
     for (const auto& setting : values.settings) AppendElement(out, setting.first, setting.second);
     if (!values.hasWindowTitle) {
         AppendLine(out, "\t<!-- <" + Utf8FromWide(kWindowTitleSetting) +
-                            " value=\"\"/>: not given, so the login window and the title label show \"Corvanth\", "
+                            " value=\"...\"/> is not given: the login window and the title label show \"Corvanth\", "
                             "the game window \"Quilvar\" -->");
     }
     for (const auto& text : values.texts) AppendElement(out, text.first, text.second);

@@ -15,7 +15,8 @@ set -u
 
 brand=$(realpath "${1:?usage: brand_test.sh <brand> <stamp-trailer> <client.exe> <skin-folder>}")
 stamp=$(realpath "${2:?}")
-client=$(realpath "${3:?}")
+[ -f "${3:?}" ] || { echo "no client at $3 to brand: skipped"; exit 77; }
+client=$(realpath "$3")
 skin=$(realpath "${4:?}")
 signed_client=${5:-}
 brand_exe=${6:+$(realpath "$6")}
@@ -52,7 +53,6 @@ make_folder() {
 	<closeRect value="840,20,870,50"/>
 	<playGamekeyWord value="realm=north"/>
 	<clientName value="NorthRealm"/>
-	<windowTitle value="Ember North"/>
 	<exitQuestion value="Leave the game?"/>
 	<exitCaption value="North Realm"/>
 	<trayShowCommand value="Show the game"/>
@@ -84,7 +84,7 @@ for line in "config clientName = NorthRealm" "config playGamekeyWord = realm=nor
     "config loginFrameSize = 900,600" "config closeRect = 840,20,870,50" \
     "entry loginBg.png $(stat -c %s "$work/north/loginBg.png") bytes" \
     "icon 64 x 64, 32 bits per pixel, 0 colours, 16936 bytes, bitmap with mask, image 1" \
-    "text windowTitle = Ember North" "text exitQuestion = Leave the game?" "text exitCaption = North Realm" \
+    "text windowTitle: not given (each window shows its own title)" "text exitQuestion = Leave the game?" "text exitCaption = North Realm" \
     "text trayShowCommand = Show the game" "text trayExitCommand = Leave" "text layoutFailureCaption = Duilib" \
     "config singleInstance = true" \
     "version language 1033, code page 1200" "version fixed file 2.3.4.5, product 2.3.0.0" \
@@ -234,10 +234,18 @@ grep -q 'warning: .*config\.xml: trayExitCommand is empty; the program shows its
 # without any version file the source client's own resource stays.
 make_folder "$work/case"
 sed -i '/^FileDescription/d' "$work/case/version.ini"
+sed -i 's|</microClient>|\t<windowTitle value="Ember North"/>\n&|' "$work/case/config.xml"
 rm -f "$work/described.exe"
 "$brand" "$client" "$work/case" "$work/described.exe" >/dev/null 2>"$work/err" || fail "no FileDescription: $(cat "$work/err")"
-"$brand" inspect "$work/described.exe" | grep -qxF "version FileDescription = Ember North" ||
-    fail "FileDescription does not default to windowTitle"
+"$brand" inspect "$work/described.exe" >"$work/inspect"
+grep -qxF "text windowTitle = Ember North" "$work/inspect" || fail "inspect does not print windowTitle"
+grep -qxF "version FileDescription = Ember North" "$work/inspect" || fail "FileDescription does not default to windowTitle"
+mv "$work/described.exe" "$work/titled.exe"
+sed -i '/windowTitle/d' "$work/case/config.xml"
+rm -f "$work/described.exe"
+"$brand" "$client" "$work/case" "$work/described.exe" >/dev/null 2>"$work/err" || fail "no windowTitle: $(cat "$work/err")"
+"$brand" inspect "$work/described.exe" | grep -qxF "version FileDescription = North Realm" ||
+    fail "without windowTitle FileDescription does not default to ProductName"
 rm "$work/case/version.ini"
 rm -f "$work/unversioned.exe"
 "$brand" "$work/north.exe" "$work/case" "$work/unversioned.exe" >/dev/null 2>"$work/err" || fail "no version.ini: $(cat "$work/err")"
@@ -266,10 +274,10 @@ grep -q "brand extract" "$work/out" || fail "--help does not name extract"
 # Extract: the shipped client's brand folder, branded back onto the same
 # client, gives a client that inspect cannot tell from it; and the same for
 # the second brand.
-for source in client north; do
+for source in client north titled; do
     case $source in
     client) from=$client ;;
-    north) from=$work/north.exe ;;
+    *) from=$work/$source.exe ;;
     esac
     rm -rf "$work/extracted-$source"
     "$brand" extract "$from" "$work/extracted-$source" >"$work/out" 2>"$work/err" || fail "extract $source: $(cat "$work/err")"
@@ -284,6 +292,8 @@ for source in client north; do
         fail "the round trip of $source changed: $(cat "$work/diff")"
 done
 [ -f "$work/extracted-north/version.ini" ] || fail "extract wrote no version.ini of the second brand"
+grep -q '<windowTitle value="Ember North"/>' "$work/extracted-titled/config.xml" || fail "extract lost windowTitle"
+grep -q '<!-- <windowTitle' "$work/extracted-north/config.xml" || fail "extract does not name the absent windowTitle"
 cmp -s "$work/north/loginBg.png" "$work/extracted-north/loginBg.png" || fail "extract changed a picture"
 for file in loginBg.png kefubtn.png login.xml loginWebWnd.xml playGameWindow.xml; do
     cmp -s "$skin/$file" "$work/extracted-client/$file" || fail "extract of the shipped client changed $file"
