@@ -100,8 +100,7 @@ bool IconsOfGroup(const ResourceTree& tree, std::vector<IconImage>& icons) {
         const ResourceLanguage* image = OnlyLanguage(tree, NumberedType(kRtIcon), icon.resourceId);
         if (image == nullptr) return false;
         icon.data = image->data;
-        icon.isPng = image->data.size() >= 4 && image->data[0] == 0x89 && image->data[1] == 'P' &&
-                     image->data[2] == 'N' && image->data[3] == 'G';
+        icon.isPng = IsPngImage(image->data);
     }
     return true;
 }

@@ -11,8 +11,6 @@ constexpr std::size_t kGroupEntrySize = 14;
 constexpr std::uint16_t kIconType = 1;
 constexpr std::uint32_t kBitmapHeaderSize = 40;
 constexpr std::uint16_t kBitmapBitCount = 32;
-// The signature's first four bytes: an image that starts so is meant as a
-// PNG, and is then checked as one.
 constexpr char kPngSignature[] = "\x89PNG";
 constexpr std::size_t kPngSignatureSize = 4;
 
@@ -90,6 +88,10 @@ std::string CheckImage(const IconImage& image) {
 
 }  // namespace
 
+bool IsPngImage(const Bytes& image) {
+    return ByteView(image.data(), image.size()).HasBytes(0, kPngSignature, kPngSignatureSize);
+}
+
 std::vector<std::string> ReadIconFile(const Bytes& file, const std::string& fileName, std::vector<IconImage>& images) {
     images.clear();
     const ByteView view(file.data(), file.size());
@@ -125,7 +127,7 @@ std::vector<std::string> ReadIconFile(const Bytes& file, const std::string& file
             continue;
         }
         image.data.assign(file.begin() + offset, file.begin() + offset + size);
-        image.isPng = view.HasBytes(offset, kPngSignature, kPngSignatureSize);
+        image.isPng = IsPngImage(image.data);
         // Icon editors leave these zero for a PNG image; the group entry
         // says what the image is.
         if (image.isPng) {

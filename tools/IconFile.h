@@ -40,4 +40,8 @@ Bytes BuildIconGroup(const std::vector<IconImage>& images);
 // and RT_ICON id of each; false when the bytes are not a directory.
 bool ReadIconGroup(const Bytes& group, std::vector<IconImage>& images);
 
+// Whether an icon image is meant as a PNG: it starts with the PNG
+// signature's first four bytes (and is then checked as one).
+bool IsPngImage(const Bytes& image);
+
 constexpr std::size_t kMaxIconImages = 64;
