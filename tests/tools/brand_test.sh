@@ -54,7 +54,7 @@ make_folder() {
 	<playGamekeyWord value="realm=north"/>
 	<clientName value="NorthRealm"/>
 	<exitQuestion value="Leave the game?"/>
-	<exitCaption value="North Realm"/>
+	<exitCaption value="North Realm 🌲"/>
 	<trayShowCommand value="Show the game"/>
 	<trayExitCommand value="Leave"/>
 	<singleInstance value="true"/>
@@ -84,7 +84,7 @@ for line in "config clientName = NorthRealm" "config playGamekeyWord = realm=nor
     "config loginFrameSize = 900,600" "config closeRect = 840,20,870,50" \
     "entry loginBg.png $(stat -c %s "$work/north/loginBg.png") bytes" \
     "icon 64 x 64, 32 bits per pixel, 0 colours, 16936 bytes, bitmap with mask, image 1" \
-    "text windowTitle: not given (each window shows its own title)" "text exitQuestion = Leave the game?" "text exitCaption = North Realm" \
+    "text windowTitle: not given (each window shows its own title)" "text exitQuestion = Leave the game?" "text exitCaption = North Realm 🌲" \
     "text trayShowCommand = Show the game" "text trayExitCommand = Leave" "text layoutFailureCaption = Duilib" \
     "config singleInstance = true" \
     "version language 1033, code page 1200" "version fixed file 2.3.4.5, product 2.3.0.0" \
