@@ -5,7 +5,9 @@ add_library(tool_support STATIC
     ${CMAKE_SOURCE_DIR}/tools/AddressRules.cpp
     ${CMAKE_SOURCE_DIR}/tools/TrailerStamp.cpp
     ${CMAKE_SOURCE_DIR}/tools/ZipWriter.cpp
-    ${CMAKE_SOURCE_DIR}/tools/BrandFolder.cpp)
+    ${CMAKE_SOURCE_DIR}/tools/BrandFolder.cpp
+    ${CMAKE_SOURCE_DIR}/tools/ConfigDocument.cpp
+    ${CMAKE_SOURCE_DIR}/tools/LayoutCheck.cpp)
 target_link_libraries(tool_support PUBLIC portable_code)
 
 add_executable(stamp-trailer ${CMAKE_SOURCE_DIR}/tools/StampTrailerMain.cpp)

@@ -21,6 +21,9 @@ set(PORTABLE_CODE_SOURCES
     # section.
     ${CMAKE_SOURCE_DIR}/tools/PeImage.cpp
     ${CMAKE_SOURCE_DIR}/tools/ResourceSection.cpp
+    # The operator's icon file and version file, and the resources they become.
+    ${CMAKE_SOURCE_DIR}/tools/IconFile.cpp
+    ${CMAKE_SOURCE_DIR}/tools/VersionResource.cpp
 )
 add_library(portable_code STATIC ${PORTABLE_CODE_SOURCES})
 target_link_libraries(portable_code PUBLIC ZLIB::ZLIB stb_image)

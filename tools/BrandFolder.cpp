@@ -5,7 +5,10 @@
 
 #include "app/ConfigSettings.h"
 #include "tools/AddressRules.h"
+#include "tools/ConfigDocument.h"
+#include "tools/ExclusiveFile.h"
 #include "tools/FileAccess.h"
+#include "tools/LayoutCheck.h"
 #include "tools/TrailerStamp.h"
 #include "ui/readers/AttributeValues.h"
 #include "ui/readers/LayoutDocumentReader.h"
@@ -24,31 +27,17 @@ constexpr char kIconFile[] = "app.ico";
 constexpr char kAddressesFile[] = "addresses.txt";
 
 // What the folder's other files may hold at most: an icon of every size an
-// icon editor writes, PNG-compressed large image included, and two
-// addresses with room for blanks and a byte-order mark.
+// icon editor writes, PNG-compressed large image included, two addresses
+// with room for blanks and a byte-order mark, and the version file.
 constexpr std::size_t kMaxIconFileSize = 4u * 1024u * 1024u;
 constexpr std::size_t kMaxAddressesFileSize = 64u * 1024u;
-
-// The icon the windows load: 64 x 64 pixels at 32 bits, a 40-byte bitmap
-// header whose height counts colour and mask, the BGRA pixels and the
-// one-bit AND mask.
-constexpr std::uint32_t kIconSide = 64;
-constexpr std::uint32_t kIconBitCount = 32;
-constexpr std::uint32_t kBitmapHeaderSize = 40;
-constexpr std::uint32_t kIconPixelBytes = kIconSide * kIconSide * 4;
-constexpr std::uint32_t kIconMaskBytes = kIconSide * kIconSide / 8;
-constexpr std::uint32_t kIconImageSize = kBitmapHeaderSize + kIconPixelBytes + kIconMaskBytes;
+// Nine keys of at most 255 characters each, with comments around them.
+constexpr std::size_t kMaxVersionFileSize = 64u * 1024u;
 
 std::string Join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     const char last = folder.back();
     return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
-}
-
-std::uint32_t Le(const Bytes& bytes, std::size_t offset, int width) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i) value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
-    return value;
 }
 
 bool SameNameNoCase(const std::string& a, const std::string& b) {
@@ -231,73 +220,29 @@ std::string Utf8FromWide(const wchar_t* text) {
     std::string out;
     for (const wchar_t* p = text; *p != 0; ++p) {
         std::uint32_t unit = static_cast<std::uint32_t>(*p) & 0xFFFF;
+        const std::uint32_t next = static_cast<std::uint32_t>(p[1]) & 0xFFFF;
+        if (unit >= 0xD800 && unit < 0xDC00 && next >= 0xDC00 && next < 0xE000) {
+            const std::uint32_t code = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            ++p;
+            continue;
+        }
+        if (unit >= 0xD800 && unit < 0xE000) unit = 0xFFFD;  // a lone surrogate half
         if (unit < 0x80) {
             out.push_back(static_cast<char>(unit));
         } else if (unit < 0x800) {
             out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
             out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
         } else {
-            // Surrogate halves are shown one by one; the texts are messages only.
             out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
             out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
             out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
         }
     }
     return out;
-}
-
-std::vector<std::string> CheckConfigDocument(const Bytes& document, const std::string& fileName) {
-    CMarkup markup;
-    if (!markup.LoadFromMem(document.data(), document.size(), XMLFILE_ENCODING_UTF8)) {
-        return {fileName + ": " + ParseFault(markup)};
-    }
-    bool given[kConfigSettingCount] = {};
-    VisitConfigSettings(markup, [&given](const wchar_t* name, const wchar_t*) {
-        for (std::size_t i = 0; i < kConfigSettingCount; ++i) {
-            if (std::wcscmp(name, kConfigSettingNames[i]) == 0) given[i] = true;
-        }
-    });
-    std::vector<std::string> faults;
-    for (std::size_t i = 0; i < kConfigSettingCount; ++i) {
-        if (!given[i]) {
-            faults.push_back(fileName + ": gives no " + Utf8FromWide(kConfigSettingNames[i]) +
-                             " (an element of that name, with case, whose first attribute is value)");
-        }
-    }
-    return faults;
-}
-
-std::vector<std::string> CheckIconFile(const Bytes& file, const std::string& fileName, BrandContent& content) {
-    const std::string expected = "; the client needs one 64 x 64 image at 32 bits per pixel in bitmap form with its AND mask";
-    if (file.size() < 6 + 16 || Le(file, 0, 2) != 0 || Le(file, 2, 2) != 1) return {fileName + ": is not an icon file" + expected};
-    if (Le(file, 4, 2) != 1) return {fileName + ": holds " + std::to_string(Le(file, 4, 2)) + " images" + expected};
-    const std::uint32_t width = file[6] == 0 ? 256 : file[6];
-    const std::uint32_t height = file[7] == 0 ? 256 : file[7];
-    const std::uint32_t colours = file[8];
-    const std::uint32_t bitCount = Le(file, 12, 2);
-    const std::uint32_t size = Le(file, 14, 4);
-    const std::uint32_t offset = Le(file, 18, 4);
-    if (offset > file.size() || size > file.size() - offset) return {fileName + ": its image runs past the end of the file"};
-    if (width != kIconSide || height != kIconSide || bitCount != kIconBitCount || colours != 0) {
-        return {fileName + ": its image is " + std::to_string(width) + " x " + std::to_string(height) + " at " +
-                std::to_string(bitCount) + " bits" + expected};
-    }
-    const Bytes image(file.begin() + offset, file.begin() + offset + size);
-    if (image.size() >= 4 && image[0] == 0x89 && image[1] == 'P' && image[2] == 'N' && image[3] == 'G') {
-        return {fileName + ": its image is PNG-compressed" + expected};
-    }
-    const bool bitmap = image.size() == kIconImageSize && Le(image, 0, 4) == kBitmapHeaderSize &&
-                        Le(image, 4, 4) == kIconSide && Le(image, 8, 4) == 2 * kIconSide && Le(image, 12, 2) == 1 &&
-                        Le(image, 14, 2) == kIconBitCount && Le(image, 16, 4) == 0;
-    if (!bitmap) {
-        return {fileName + ": its image is not a " + std::to_string(kIconImageSize) +
-                "-byte bitmap (40-byte header, height 128 for colour and mask, uncompressed pixels, AND mask)"};
-    }
-    content.iconImage = image;
-    content.iconWidth = static_cast<std::uint8_t>(kIconSide);
-    content.iconHeight = static_cast<std::uint8_t>(kIconSide);
-    content.iconBitCount = static_cast<std::uint16_t>(kIconBitCount);
-    return {};
 }
 
 std::vector<std::string> CheckAddresses(const std::string& login, const std::string& service, const std::string& source) {
@@ -316,8 +261,11 @@ std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::strin
             faults.push_back(where + ": " + layout + " cannot be read from the package");
             continue;
         }
+        const std::vector<std::string> controlFaults = CheckLayoutControls(document, layout, where);
+        Append(faults, controlFaults);
 #ifdef _WIN32
-        if (!LayoutBuilds(document)) {
+        // The toolkit's own builder, behind the checks that both builds run.
+        if (controlFaults.empty() && !LayoutBuilds(document)) {
             faults.push_back(where + ": " + layout + " builds no control (the first control element is the window's root)");
         }
 #endif
@@ -339,15 +287,19 @@ std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::strin
 std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::string& login,
                                          const std::string& service, BrandContent& content) {
     std::vector<std::string> faults;
+    ConfigCheck config;
     const std::string configPath = Join(folder, kConfigFile);
     if (ReadFolderFile(configPath, kMaxConfigDocumentSize, "the configuration document", content.config, faults)) {
-        Append(faults, CheckConfigDocument(content.config, configPath));
+        config = CheckConfigDocument(content.config, configPath);
+        Append(faults, config.faults);
+        Append(content.warnings, config.warnings);
+        content.windowTitle = config.windowTitle;
     }
 
     const std::string iconPath = Join(folder, kIconFile);
     Bytes icon;
     if (ReadFolderFile(iconPath, kMaxIconFileSize, "the program icon", icon, faults)) {
-        Append(faults, CheckIconFile(icon, iconPath, content));
+        Append(faults, ReadIconFile(icon, iconPath, content.iconImages));
     }
 
     const std::string addressesPath = Join(folder, kAddressesFile);
@@ -380,6 +332,25 @@ std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::s
             packageFaults = CheckSkinPackage(content.package, folder);
         }
     }
+    if (packageFaults.empty()) {
+        ZipArchive archive;
+        if (archive.Open(content.package.data(), content.package.size())) {
+            Append(content.warnings, CheckLoginBackground(archive, config.frameWidth, config.frameHeight, folder));
+        }
+    }
     Append(faults, packageFaults);
     return faults;
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& name) { return Join(folder, name); }
+
+std::vector<std::string> ReadBrandVersion(const std::string& folder, const std::string& outputFileName,
+                                          BrandContent& content) {
+    const std::string path = Join(folder, kVersionFile);
+    Bytes file;
+    if (!PathIsTaken(path)) return {};
+    std::vector<std::string> faults;
+    if (!ReadFolderFile(path, kMaxVersionFileSize, "the version file", file, faults)) return faults;
+    content.hasVersion = true;
+    return ReadVersionFile(file, path, VersionDefaults{content.windowTitle, outputFileName}, content.version);
 }

@@ -2,10 +2,11 @@
 // files an operator edits.
 //
 //   config.xml       the configuration document
-//   app.ico          the program icon: one 64 x 64 image, 32 bits, with mask
+//   app.ico          the program icon: a standard .ico of one or more images
 //   login.xml, loginWebWnd.xml, playGameWindow.xml
 //                    the three layout documents
 //   *.png            every picture that the layouts name, flat beside them
+//   version.ini      optional: the version resource's fields
 //   addresses.txt    optional: the login address on the first line, the
 //                    service address on the second (without it, and without
 //                    address arguments, the client keeps its trailer)
@@ -20,24 +21,30 @@
 #include <string>
 #include <vector>
 
+#include "tools/IconFile.h"
+#include "tools/VersionResource.h"
 #include "tools/ZipWriter.h"
 
 using Bytes = std::vector<unsigned char>;
 
 struct BrandContent {
     Bytes config;             // config.xml as it is
+    std::string windowTitle;  // the program's name that config.xml gives, UTF-8
     Bytes package;            // the skin package, packed
     std::vector<ZipSource> packageEntries;
-    Bytes iconImage;          // the icon's one image: header, pixels, mask
-    std::uint16_t iconBitCount = 0;
-    std::uint8_t iconWidth = 0;
-    std::uint8_t iconHeight = 0;
+    std::vector<IconImage> iconImages;  // app.ico's images, in its order
+    bool hasVersion = false;  // version.ini is there; version holds it
+    VersionInfo version;
     std::string loginAddress;
     std::string serviceAddress;
     // No addresses.txt and no address arguments: the client's own trailer
     // stays.
     bool keepClientTrailer = false;
+    // What is unusual but works, one line each.
+    std::vector<std::string> warnings;
 };
+
+constexpr char kVersionFile[] = "version.ini";
 
 // The layout documents that the program's windows load.
 constexpr const char* kLayoutDocuments[] = {"login.xml", "loginWebWnd.xml", "playGameWindow.xml"};
@@ -49,20 +56,22 @@ constexpr const char* kLayoutDocuments[] = {"login.xml", "loginWebWnd.xml", "pla
 std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::string& login,
                                          const std::string& service, BrandContent& content);
 
-// Faults of the configuration document, as the program reads it.
-std::vector<std::string> CheckConfigDocument(const Bytes& document, const std::string& fileName);
+// Reads the folder's version file, when there is one, with the defaults
+// that the configuration and the output's name give.
+std::vector<std::string> ReadBrandVersion(const std::string& folder, const std::string& outputFileName,
+                                          BrandContent& content);
 
-// Faults of an icon file: one 64 x 64 image at 32 bits per pixel in bitmap
-// form with its AND mask. On success image holds the image's bytes.
-std::vector<std::string> CheckIconFile(const Bytes& file, const std::string& fileName, BrandContent& content);
+// The path of a file in the folder.
+std::string PathInFolder(const std::string& folder, const std::string& name);
 
 // Faults of an address pair as the trailer takes it.
 std::vector<std::string> CheckAddresses(const std::string& login, const std::string& service,
                                         const std::string& source);
 
 // Faults of a packed skin package, read back the way the windows read it:
-// each layout document within its size limits, parsed (and built, where
-// the toolkit is at hand), each picture it names found and decoded.
+// each layout document within its size limits, parsed, holding the controls
+// its window needs (and built, where the toolkit is at hand), each picture
+// it names found and decoded.
 std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::string& where);
 
 // Wide text of the documents (UTF-16 units in wchar_t) as UTF-8, for messages.

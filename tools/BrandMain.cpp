@@ -2,33 +2,41 @@
 //
 //   brand <client.exe> <brand-folder> <out.exe> [<login-address> <service-address>]
 //   brand inspect <client.exe>
+//   brand extract <client.exe> <new-folder>
 //
 // The first form writes a new executable: the brand folder's configuration
-// document, skin package and icon take the places of the client's own (same
-// types, ids and languages; the manifest, the menu and everything else kept),
-// and the address trailer is stamped last, by the stamping tool's rules.
-// Everything is checked before anything is written; each fault is one line
-// naming the file, and then nothing is written at all. The output must not
-// exist yet. Sign the result afterwards: a signed client is refused.
+// document and skin package take the places of the client's own (same
+// types, ids and languages), its icon's images make up icon group 103, its
+// version file (when there is one) gives the version resource; the manifest,
+// the menu and everything else are kept, and the address trailer is stamped
+// last, by the stamping tool's rules. Everything is checked before anything
+// is written; each fault is one line naming the file, and then nothing is
+// written at all. The output must not exist yet. Sign the result
+// afterwards: a signed client is refused.
+//
+// extract writes a client's brand folder out (signed clients too), so that
+// branding it back onto the same unsigned client gives the same client.
 //
 // Exit codes: 0 done; 1 the output could not be written; 2 refused (bad
 // arguments, a fault in the client or the folder, an output that exists).
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "app/ConfigSettings.h"
 #include "app/TrailerText.h"
 #include "skin/resource.h"
 #include "tools/BrandFolder.h"
 #include "tools/AddressRules.h"
+#include "tools/ConfigDocument.h"
 #include "tools/ExclusiveFile.h"
 #include "tools/FileAccess.h"
+#include "tools/IconFile.h"
 #include "tools/PeImage.h"
 #include "tools/ResourceSection.h"
 #include "tools/TrailerStamp.h"
-#include "ui/readers/Markup.h"
+#include "tools/VersionResource.h"
 #include "ui/readers/ZipArchive.h"
 
 namespace {
@@ -43,24 +51,32 @@ constexpr char kTemporarySuffix[] = ".branding";
 // The client's resources that branding touches or keeps, besides those of
 // skin/resource.h.
 constexpr std::uint16_t kManifestResource = 1;
+constexpr std::uint16_t kVersionResource = 1;
 constexpr std::uint16_t kRtIcon = 3;
 constexpr std::uint16_t kRtMenu = 4;
 constexpr std::uint16_t kRtGroupIcon = 14;
+constexpr std::uint16_t kRtVersion = 16;
 constexpr std::uint16_t kRtManifest = 24;
 constexpr std::uint16_t kMachineI386 = 0x14C;
-constexpr std::size_t kIconGroupHeaderSize = 6;
-constexpr std::size_t kIconGroupEntrySize = 14;
+
+constexpr char kUsage[] =
+    "usage: brand <client.exe> <brand-folder> <out.exe> [<login-address> <service-address>]\n"
+    "       brand inspect <client.exe>\n"
+    "       brand extract <client.exe> <new-folder>\n"
+    "\n"
+    "Brands an unsigned client with a brand folder into a new file (sign it afterwards),\n"
+    "prints what a client carries, or writes a client's brand folder out.\n"
+    "Exit codes: 0 done, 1 the output could not be written, 2 refused.\n";
 
 struct ClientImage {
     Bytes bytes;
     PeImageInfo info;
     ResourceTree tree;
-    std::uint16_t iconId = 0;
+    std::vector<IconImage> icons;  // group 103's images, with their data
 };
 
 int Usage() {
-    std::cerr << "usage: brand <client.exe> <brand-folder> <out.exe> [<login-address> <service-address>]\n"
-                 "       brand inspect <client.exe>\n";
+    std::cerr << kUsage;
     return kExitRefused;
 }
 
@@ -82,14 +98,17 @@ const ResourceLanguage* OnlyLanguage(const ResourceTree& tree, const ResourceNam
     return entry != nullptr && entry->languages.size() == 1 ? &entry->languages[0] : nullptr;
 }
 
-// The icon id that the program's icon group names, when it names exactly one
-// image.
-bool IconOfGroup(const ResourceTree& tree, std::uint16_t& iconId) {
+// The images that the program's icon group names, each found in the file.
+bool IconsOfGroup(const ResourceTree& tree, std::vector<IconImage>& icons) {
     const ResourceLanguage* group = OnlyLanguage(tree, NumberedType(kRtGroupIcon), IDI_APP_ICON);
-    if (group == nullptr || group->data.size() != kIconGroupHeaderSize + kIconGroupEntrySize) return false;
-    if (Le(group->data, 2, 2) != 1 || Le(group->data, 4, 2) != 1) return false;
-    iconId = static_cast<std::uint16_t>(Le(group->data, kIconGroupHeaderSize + 12, 2));
-    return OnlyLanguage(tree, NumberedType(kRtIcon), iconId) != nullptr;
+    if (group == nullptr || !ReadIconGroup(group->data, icons)) return false;
+    for (IconImage& icon : icons) {
+        const ResourceLanguage* image = OnlyLanguage(tree, NumberedType(kRtIcon), icon.resourceId);
+        if (image == nullptr) return false;
+        icon.data = image->data;
+        icon.isPng = IsPngImage(image->data);
+    }
+    return true;
 }
 
 // Reads the client and names everything that keeps it from being branded.
@@ -105,7 +124,10 @@ std::vector<std::string> ReadClient(const std::string& path, ClientImage& client
         return {path + ": is not a 32-bit x86 executable"};
     }
     std::vector<std::string> faults;
-    if (forBranding) {
+    if (forBranding && client.info.HasCertificateTable()) {
+        faults.push_back(path + ": is signed; brand an unsigned client (or remove the signature with "
+                                "osslsigncode remove-signature) and sign after branding");
+    } else if (forBranding) {
         const std::string stampProblem = CheckStampable(client.bytes, client.info);
         if (!stampProblem.empty()) faults.push_back(path + ": " + stampProblem);
     }
@@ -132,9 +154,9 @@ std::vector<std::string> ReadClient(const std::string& path, ClientImage& client
         }
     }
     if (OnlyLanguage(client.tree, NumberedType(kRtGroupIcon), IDI_APP_ICON) != nullptr &&
-        !IconOfGroup(client.tree, client.iconId)) {
+        !IconsOfGroup(client.tree, client.icons)) {
         faults.push_back(path + ": icon group " + IdText(IDI_APP_ICON) +
-                         " does not name exactly one icon image that the file holds");
+                         " is not a directory of icon images that the file holds");
     }
     return faults;
 }
@@ -166,33 +188,54 @@ std::vector<std::string> TakeClientTrailer(const ClientImage& client, const std:
     return faults;
 }
 
+// The client's version resource, in whatever language; false when it has
+// none that reads.
+bool VersionOfClient(const ResourceTree& tree, VersionInfo& version) {
+    const ResourceEntry* entry = tree.Find(NumberedType(kRtVersion), kVersionResource);
+    return entry != nullptr && !entry->languages.empty() && ReadVersionResource(entry->languages[0].data, version);
+}
+
+const Bytes* ConfigOfClient(const ClientImage& client) {
+    const ResourceLanguage* config = OnlyLanguage(client.tree, NamedType("XML"), IDR_CONFIG_DOCUMENT);
+    return config != nullptr ? &config->data : nullptr;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void ReplaceData(ResourceTree& tree, const ResourceName& type, std::uint16_t id, const Bytes& data) {
     tree.Find(type, id)->languages[0].data = data;
 }
 
-Bytes IconGroupFor(const Bytes& oldGroup, const BrandContent& content) {
-    Bytes group = oldGroup;
-    unsigned char* entry = group.data() + kIconGroupHeaderSize;
-    entry[0] = content.iconWidth;
-    entry[1] = content.iconHeight;
-    entry[2] = 0;  // colours
-    entry[3] = 0;
-    entry[4] = 1;  // planes
-    entry[5] = 0;
-    entry[6] = static_cast<unsigned char>(content.iconBitCount);
-    entry[7] = static_cast<unsigned char>(content.iconBitCount >> 8);
-    const std::uint32_t size = static_cast<std::uint32_t>(content.iconImage.size());
-    for (int i = 0; i < 4; ++i) entry[8 + i] = static_cast<unsigned char>(size >> (8 * i));
-    return group;
+// The brand's icon images take the places of the group's old ones, under the
+// lowest ids that no other icon image of the file holds, in the group's
+// language.
+void ReplaceIcons(ClientImage& client, const std::vector<IconImage>& brandIcons) {
+    ResourceTree& tree = client.tree;
+    const std::uint16_t language = OnlyLanguage(tree, NumberedType(kRtGroupIcon), IDI_APP_ICON)->language;
+    for (const IconImage& old : client.icons) RemoveResource(tree, NumberedType(kRtIcon), old.resourceId);
+    std::vector<IconImage> icons = brandIcons;
+    std::uint16_t nextId = 1;
+    for (IconImage& icon : icons) {
+        while (tree.Find(NumberedType(kRtIcon), nextId) != nullptr) ++nextId;
+        icon.resourceId = nextId++;
+        PutResource(tree, NumberedType(kRtIcon), icon.resourceId, language, icon.data);
+    }
+    ReplaceData(tree, NumberedType(kRtGroupIcon), IDI_APP_ICON, BuildIconGroup(icons));
 }
 
 bool BuildBrandedImage(ClientImage& client, const BrandContent& content, Bytes& out, std::string& problem) {
     ResourceTree& tree = client.tree;
     ReplaceData(tree, NamedType("XML"), IDR_CONFIG_DOCUMENT, content.config);
     ReplaceData(tree, NamedType("ZIPRES"), IDR_SKIN_PACKAGE, content.package);
-    const Bytes oldGroup = OnlyLanguage(tree, NumberedType(kRtGroupIcon), IDI_APP_ICON)->data;
-    ReplaceData(tree, NumberedType(kRtGroupIcon), IDI_APP_ICON, IconGroupFor(oldGroup, content));
-    ReplaceData(tree, NumberedType(kRtIcon), client.iconId, content.iconImage);
+    ReplaceIcons(client, content.iconImages);
+    if (content.hasVersion) {
+        RemoveResource(tree, NumberedType(kRtVersion), kVersionResource);
+        PutResource(tree, NumberedType(kRtVersion), kVersionResource, content.version.language,
+                    BuildVersionResource(content.version));
+    }
     if (!ReplaceResourceSection(client.bytes, tree, out, problem)) return false;
     PeImageInfo info;
     if (ParsePeImage(out.data(), out.size(), info) != PeImageError::None) {
@@ -218,6 +261,9 @@ int Brand(const std::string& clientPath, const std::string& folder, const std::s
         const std::vector<std::string> trailerFaults = TakeClientTrailer(client, clientPath, content);
         faults.insert(faults.end(), trailerFaults.begin(), trailerFaults.end());
     }
+    const std::vector<std::string> versionFaults = ReadBrandVersion(folder, FileNameOf(outPath), content);
+    faults.insert(faults.end(), versionFaults.begin(), versionFaults.end());
+    for (const std::string& warning : content.warnings) std::cerr << "brand: warning: " << warning << "\n";
     if (!faults.empty()) return Refuse(faults);
     if (content.keepClientTrailer) {
         std::cout << "brand: no addresses.txt and no address arguments: keeping the client's trailer "
@@ -237,22 +283,40 @@ int Brand(const std::string& clientPath, const std::string& folder, const std::s
         return PathIsTaken(outPath) ? kExitRefused : kExitIoError;
     }
     std::cout << "branded " << outPath << ": " << content.packageEntries.size() << " package entries ("
-              << content.package.size() << " bytes), configuration " << content.config.size() << " bytes, icon "
-              << content.iconImage.size() << " bytes, trailer " << content.loginAddress << kTrailerSeparator
-              << content.serviceAddress << "\n";
+              << content.package.size() << " bytes), configuration " << content.config.size() << " bytes, icon of "
+              << content.iconImages.size() << " images, version resource "
+              << (content.hasVersion ? "from " + std::string(kVersionFile) : std::string("kept")) << ", trailer "
+              << content.loginAddress << kTrailerSeparator << content.serviceAddress << "\n";
     return kExitOk;
 }
 
 void PrintConfig(const ClientImage& client) {
-    const ResourceLanguage* config = OnlyLanguage(client.tree, NamedType("XML"), IDR_CONFIG_DOCUMENT);
-    CMarkup document;
-    if (config == nullptr || !document.LoadFromMem(config->data.data(), config->data.size(), XMLFILE_ENCODING_UTF8)) {
+    const Bytes* config = ConfigOfClient(client);
+    ConfigValues values;
+    if (config == nullptr || !ReadConfigValues(*config, values)) {
         std::cout << "configuration: none the program can read\n";
         return;
     }
-    VisitConfigSettings(document, [](const wchar_t* name, const wchar_t* value) {
-        std::cout << "config " << Utf8FromWide(name) << " = " << Utf8FromWide(value) << "\n";
-    });
+    for (const auto& setting : values.settings) std::cout << "config " << setting.first << " = " << setting.second << "\n";
+    if (!values.hasWindowTitle) std::cout << "text windowTitle: not given (each window shows its own title)\n";
+    for (const auto& text : values.texts) std::cout << "text " << text.first << " = " << text.second << "\n";
+    std::cout << "config singleInstance = " << (values.singleInstance ? "true" : "false") << "\n";
+}
+
+void PrintVersion(const ClientImage& client) {
+    VersionInfo version;
+    if (!VersionOfClient(client.tree, version)) {
+        std::cout << "version: none\n";
+        return;
+    }
+    std::cout << "version language " << version.language << ", code page " << version.codePage << "\n";
+    std::cout << "version fixed file " << VersionText(version.fileVersion) << ", product "
+              << VersionText(version.productVersion) << "\n";
+    // By key: the order a resource compiler or an editor wrote them in says
+    // nothing of what Windows shows.
+    std::vector<std::pair<std::string, std::string>> strings = version.strings;
+    std::sort(strings.begin(), strings.end());
+    for (const auto& entry : strings) std::cout << "version " << entry.first << " = " << entry.second << "\n";
 }
 
 void PrintPackage(const ClientImage& client) {
@@ -262,7 +326,9 @@ void PrintPackage(const ClientImage& client) {
         std::cout << "package: none the program can open\n";
         return;
     }
-    std::cout << "package " << package->data.size() << " bytes\n";
+    // The entries, not the archive's bytes: two packers of the same entries
+    // write archives of different sizes.
+    std::cout << "package of " << archive.EntryNames().size() << " entries\n";
     for (const std::string& name : archive.EntryNames()) {
         std::uint32_t size = 0;
         archive.FindDeclaredSize(name, size);
@@ -271,19 +337,11 @@ void PrintPackage(const ClientImage& client) {
 }
 
 void PrintIcon(const ClientImage& client) {
-    std::uint16_t iconId = 0;
-    if (!IconOfGroup(client.tree, iconId)) {
-        std::cout << "icon: group " << IDI_APP_ICON << " names no single image\n";
-        return;
+    for (const IconImage& icon : client.icons) {
+        std::cout << "icon " << icon.width << " x " << icon.height << ", " << icon.bitCount << " bits per pixel, "
+                  << static_cast<unsigned>(icon.colourCount) << " colours, " << icon.data.size() << " bytes, "
+                  << (icon.isPng ? "PNG" : "bitmap with mask") << ", image " << icon.resourceId << "\n";
     }
-    const Bytes& group = OnlyLanguage(client.tree, NumberedType(kRtGroupIcon), IDI_APP_ICON)->data;
-    const Bytes& image = OnlyLanguage(client.tree, NumberedType(kRtIcon), iconId)->data;
-    const bool png = image.size() >= 4 && image[0] == 0x89 && image[1] == 'P';
-    const std::size_t entry = kIconGroupHeaderSize;
-    std::cout << "icon " << (group[entry] == 0 ? 256u : group[entry]) << " x "
-              << (group[entry + 1] == 0 ? 256u : group[entry + 1]) << ", " << Le(group, entry + 6, 2)
-              << " bits per pixel, " << static_cast<unsigned>(group[entry + 2]) << " colours, " << image.size()
-              << " bytes, " << (png ? "PNG" : "bitmap with mask") << ", image " << iconId << "\n";
 }
 
 void PrintTrailer(const ClientImage& client) {
@@ -297,6 +355,7 @@ int Inspect(const std::string& clientPath) {
     const std::vector<std::string> faults = ReadClient(clientPath, client, false);
     if (!faults.empty()) return Refuse(faults);
     PrintConfig(client);
+    PrintVersion(client);
     PrintPackage(client);
     PrintIcon(client);
     PrintTrailer(client);
@@ -304,9 +363,117 @@ int Inspect(const std::string& clientPath) {
     return kExitOk;
 }
 
+std::string LowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// A package entry written as a file of the folder: a flat printable ASCII
+// name that cannot leave it, nor take the place of the folder's other files
+// or of another entry on a file system that ignores case.
+bool IsSafeEntryName(const std::string& name, std::vector<std::string>& taken) {
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos) return false;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c >= 0x7F) return false;
+    }
+    const std::string lower = LowerAscii(name);
+    for (const std::string& other : taken) {
+        if (other == lower) return false;
+    }
+    taken.push_back(lower);
+    return true;
+}
+
+struct FolderFile {
+    std::string name;
+    Bytes bytes;
+};
+
+// Everything the folder will hold, or the faults that keep it from being
+// written.
+std::vector<std::string> CollectBrandFolder(const std::string& clientPath, const ClientImage& client,
+                                            std::vector<FolderFile>& files, std::vector<std::string>& notes) {
+    std::vector<std::string> faults;
+    ConfigValues values;
+    const Bytes* config = ConfigOfClient(client);
+    if (config == nullptr || !ReadConfigValues(*config, values)) {
+        faults.push_back(clientPath + ": its configuration document does not read");
+    } else {
+        files.push_back({"config.xml", WriteConfigDocument(values)});
+    }
+    const ResourceLanguage* package = OnlyLanguage(client.tree, NamedType("ZIPRES"), IDR_SKIN_PACKAGE);
+    ZipArchive archive;
+    if (package == nullptr || !archive.Open(package->data.data(), package->data.size())) {
+        faults.push_back(clientPath + ": its skin package does not open");
+    } else {
+        std::vector<std::string> taken = {"config.xml", "app.ico", LowerAscii(kVersionFile), "addresses.txt"};
+        for (const std::string& name : archive.EntryNames()) {
+            Bytes bytes;
+            if (!IsSafeEntryName(name, taken)) {
+                faults.push_back(clientPath + ": the package entry \"" + name +
+                                 "\" is not a flat file name of its own in the folder");
+            } else if (!archive.FindEntry(name, bytes)) {
+                faults.push_back(clientPath + ": the package entry " + name + " does not inflate");
+            } else {
+                files.push_back({name, bytes});
+            }
+        }
+    }
+    files.push_back({"app.ico", WriteIconFile(client.icons)});
+    VersionInfo version;
+    if (VersionOfClient(client.tree, version)) {
+        files.push_back({kVersionFile, WriteVersionFile(version)});
+    } else {
+        notes.push_back("no version resource, so no " + std::string(kVersionFile) +
+                        " (branding then keeps the client's version resource)");
+    }
+    const std::vector<std::string> pieces = TrailerPieces(client);
+    if (pieces.size() == 2 && !pieces[0].empty() && !pieces[1].empty()) {
+        const std::string text = pieces[0] + "\r\n" + pieces[1] + "\r\n";
+        files.push_back({"addresses.txt", Bytes(text.begin(), text.end())});
+    } else {
+        notes.push_back("no address trailer, so no addresses.txt");
+    }
+    return faults;
+}
+
+int Extract(const std::string& clientPath, const std::string& folder) {
+    ClientImage client;
+    std::vector<std::string> faults = ReadClient(clientPath, client, false);
+    if (PathIsTaken(folder)) faults.push_back(folder + ": already exists (or is a link); extract writes a new folder only");
+    std::vector<FolderFile> files;
+    std::vector<std::string> notes;
+    if (faults.empty()) faults = CollectBrandFolder(clientPath, client, files, notes);
+    if (!faults.empty()) return Refuse(faults);
+
+    std::string problem;
+    if (!MakeNewFolder(folder, problem)) {
+        std::cerr << "brand: " << folder << ": " << problem << "\n";
+        return PathIsTaken(folder) ? kExitRefused : kExitIoError;
+    }
+    for (const FolderFile& file : files) {
+        const std::string path = PathInFolder(folder, file.name);
+        if (!WriteThroughExclusiveTemporary(path, ".extracting", file.bytes, TargetRule::MustNotExist,
+                                            std::string(), problem)) {
+            std::cerr << "brand: " << path << ": " << problem << "\n";
+            return kExitIoError;
+        }
+    }
+    for (const std::string& note : notes) std::cout << "extract: " << note << "\n";
+    std::cout << "extracted " << folder << ": " << files.size() << " files\n";
+    return kExitOk;
+}
+
 int Run(const std::vector<std::string>& arguments) {
     const std::size_t count = arguments.size();
+    if (count == 2 && (arguments[1] == "--help" || arguments[1] == "-h")) {
+        std::cout << kUsage;
+        return kExitOk;
+    }
     if (count == 3 && arguments[1] == "inspect") return Inspect(arguments[2]);
+    if (count == 4 && arguments[1] == "extract") return Extract(arguments[2], arguments[3]);
     if (count == 4) return Brand(arguments[1], arguments[2], arguments[3], std::string(), std::string());
     if (count == 6) return Brand(arguments[1], arguments[2], arguments[3], arguments[4], arguments[5]);
     return Usage();

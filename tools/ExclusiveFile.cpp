@@ -218,3 +218,16 @@ std::vector<std::string> LeftoverTemporaries(const std::string& targetPath, cons
     }
     return leftovers;
 }
+
+bool MakeNewFolder(const std::string& path, std::string& problem) {
+#ifdef _WIN32
+    if (::CreateDirectoryW(SystemPath(path).c_str(), nullptr) != FALSE) return true;
+    const DWORD error = ::GetLastError();
+    problem = error == ERROR_ALREADY_EXISTS ? "already exists" : "cannot be made: " + SystemMessage(error);
+#else
+    if (::mkdir(path.c_str(), 0755) == 0) return true;
+    const int error = errno;
+    problem = error == EEXIST ? "already exists" : "cannot be made: " + SystemMessage(error);
+#endif
+    return false;
+}

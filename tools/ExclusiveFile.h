@@ -30,3 +30,7 @@ std::vector<std::string> LeftoverTemporaries(const std::string& targetPath, cons
 
 // Whether anything exists at the path, a dangling symbolic link included.
 bool PathIsTaken(const std::string& path);
+
+// Makes a new folder at the path; false, with problem saying why, when
+// anything is there already (a link included) or it cannot be made.
+bool MakeNewFolder(const std::string& path, std::string& problem);

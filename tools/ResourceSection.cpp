@@ -1,5 +1,7 @@
 #include "tools/ResourceSection.h"
 
+#include <algorithm>
+
 #include "tools/ByteView.h"
 #include "tools/PeImage.h"
 
@@ -422,6 +424,64 @@ ResourceName NumberedType(std::uint16_t id) {
     ResourceName name;
     name.id = id;
     return name;
+}
+
+namespace {
+
+char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+// The order of a resource directory's entries.
+bool ComesBefore(const ResourceName& a, const ResourceName& b) {
+    if (a.isText != b.isText) return a.isText;
+    if (!a.isText) return a.id < b.id;
+    return std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
+                                        [](char16_t x, char16_t y) { return UpperAscii(x) < UpperAscii(y); });
+}
+
+bool SameName(const ResourceName& a, const ResourceName& b) {
+    return !ComesBefore(a, b) && !ComesBefore(b, a);
+}
+
+}  // namespace
+
+void PutResource(ResourceTree& tree, const ResourceName& type, std::uint16_t id, std::uint16_t language,
+                 const Bytes& data) {
+    auto typeAt = tree.types.begin();
+    while (typeAt != tree.types.end() && ComesBefore(typeAt->type, type)) ++typeAt;
+    if (typeAt == tree.types.end() || !SameName(typeAt->type, type)) {
+        ResourceType added;
+        added.type = type;
+        typeAt = tree.types.insert(typeAt, added);
+    }
+    ResourceName name;
+    name.id = id;
+    auto entryAt = typeAt->entries.begin();
+    while (entryAt != typeAt->entries.end() && ComesBefore(entryAt->name, name)) ++entryAt;
+    if (entryAt == typeAt->entries.end() || !SameName(entryAt->name, name)) {
+        ResourceEntry added;
+        added.name = name;
+        entryAt = typeAt->entries.insert(entryAt, added);
+    }
+    auto languageAt = entryAt->languages.begin();
+    while (languageAt != entryAt->languages.end() && languageAt->language < language) ++languageAt;
+    if (languageAt == entryAt->languages.end() || languageAt->language != language) {
+        ResourceLanguage added;
+        added.language = language;
+        languageAt = entryAt->languages.insert(languageAt, added);
+    }
+    languageAt->data = data;
+}
+
+void RemoveResource(ResourceTree& tree, const ResourceName& type, std::uint16_t id) {
+    for (auto typeAt = tree.types.begin(); typeAt != tree.types.end(); ++typeAt) {
+        if (!SameName(typeAt->type, type)) continue;
+        auto& entries = typeAt->entries;
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [id](const ResourceEntry& entry) { return entry.name.Is(id); }),
+                      entries.end());
+        if (entries.empty()) tree.types.erase(typeAt);
+        return;
+    }
 }
 
 ResourceName NamedType(const char* asciiName) {

@@ -45,6 +45,14 @@ struct ResourceTree {
     const ResourceEntry* Find(const ResourceName& type, std::uint16_t id) const;
 };
 
+// Puts data at that type, id and language, in the place the directory's
+// order calls for (named before numbered, names in upper case order,
+// numbers ascending), replacing what was there.
+void PutResource(ResourceTree& tree, const ResourceName& type, std::uint16_t id, std::uint16_t language,
+                 const Bytes& data);
+// Removes the entry in every language; a type left empty goes too.
+void RemoveResource(ResourceTree& tree, const ResourceName& type, std::uint16_t id);
+
 ResourceName NumberedType(std::uint16_t id);
 ResourceName NamedType(const char* asciiName);
 

@@ -103,31 +103,41 @@ Bytes SolidPng(int width, int height, std::uint32_t rgb) {
     return EncodePng(width, height, PngColourType::Rgb, samples);
 }
 
-Bytes SolidIcon(std::uint32_t rgb) {
-    const std::uint32_t pixels = kIconSide * kIconSide * 4;
-    const std::uint32_t mask = kIconSide * kIconSide / 8;
-    const std::uint32_t imageSize = 40 + pixels + mask;
+Bytes SolidIcon(std::uint32_t rgb) { return SolidIconImages({{kIconSide, rgb}}); }
+
+Bytes SolidIconImages(const std::vector<IconImageSpec>& images) {
+    std::vector<Bytes> data;
+    for (const IconImageSpec& image : images) {
+        const std::uint32_t side = static_cast<std::uint32_t>(image.side);
+        Bytes bytes;
+        // The bitmap header counts colour and mask in its height.
+        PutLe(bytes, 40, 4);
+        PutLe(bytes, side, 4);
+        PutLe(bytes, 2 * side, 4);
+        PutLe(bytes, 1, 2);
+        PutLe(bytes, 32, 2);
+        for (int i = 0; i < 6; ++i) PutLe(bytes, 0, 4);  // no compression, sizes and colours unset
+        for (std::uint32_t i = 0; i < side * side; ++i) PutLe(bytes, 0xFF000000u | image.rgb, 4);
+        bytes.insert(bytes.end(), (side + 31) / 32 * 4 * side, 0);  // every pixel shown
+        data.push_back(bytes);
+    }
     Bytes file;
     PutLe(file, 0, 2);  // reserved
     PutLe(file, 1, 2);  // an icon
-    PutLe(file, 1, 2);  // one image
-    file.push_back(kIconSide);
-    file.push_back(kIconSide);
-    file.push_back(0);  // colours
-    file.push_back(0);
-    PutLe(file, 1, 2);   // planes
-    PutLe(file, 32, 2);  // bits per pixel
-    PutLe(file, imageSize, 4);
-    PutLe(file, 6 + 16, 4);
-    // The bitmap header counts colour and mask in its height.
-    PutLe(file, 40, 4);
-    PutLe(file, kIconSide, 4);
-    PutLe(file, 2 * kIconSide, 4);
-    PutLe(file, 1, 2);
-    PutLe(file, 32, 2);
-    for (int i = 0; i < 6; ++i) PutLe(file, 0, 4);  // no compression, sizes and colours unset
-    for (int i = 0; i < kIconSide * kIconSide; ++i) PutLe(file, 0xFF000000u | rgb, 4);
-    file.insert(file.end(), mask, 0);  // every pixel shown
+    PutLe(file, static_cast<std::uint32_t>(images.size()), 2);
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        file.push_back(static_cast<unsigned char>(images[i].side & 0xFF));  // 256 is written 0
+        file.push_back(static_cast<unsigned char>(images[i].side & 0xFF));
+        file.push_back(0);  // colours
+        file.push_back(0);
+        PutLe(file, 1, 2);   // planes
+        PutLe(file, 32, 2);  // bits per pixel
+        PutLe(file, static_cast<std::uint32_t>(data[i].size()), 4);
+        PutLe(file, offset, 4);
+        offset += static_cast<std::uint32_t>(data[i].size());
+    }
+    for (const Bytes& bytes : data) file.insert(file.end(), bytes.begin(), bytes.end());
     return file;
 }
 

@@ -47,6 +47,13 @@ Bytes SolidPng(int width, int height, std::uint32_t rgb);
 // An icon file of one 64 x 64 image at 32 bits in bitmap form with its AND
 // mask, all of one opaque colour: what the client's icon group takes.
 Bytes SolidIcon(std::uint32_t rgb);
+// An icon file of several such images, each of its own side and colour, in
+// that order.
+struct IconImageSpec {
+    int side;
+    std::uint32_t rgb;
+};
+Bytes SolidIconImages(const std::vector<IconImageSpec>& images);
 
 // The whole file, or false.
 bool ReadFileBytes(const std::wstring& path, Bytes& bytes);

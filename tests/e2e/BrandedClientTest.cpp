@@ -9,8 +9,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/AsciiText.h"
 #include "tests/e2e/BrandWorkspace.h"
@@ -54,6 +57,58 @@ const char kLoginPath[] = "/north/client/login";
 const char kServiceAddress[] = "http://127.0.0.1:9/north/ServiceCenter";
 
 constexpr DWORD kExitRefused = 2;
+
+// The version file of the second game, as an operator writes it in Notepad.
+const char kVersionFile[] =
+    "\xEF\xBB\xBF; North Realm\r\n"
+    "[version]\r\n"
+    "Language = 1033\r\n"
+    "FileDescription = North Realm Client\r\n"
+    "ProductName = North Realm\r\n"
+    "CompanyName = North Games Ltd.\r\n"
+    "LegalCopyright = (c) 2026 North Games Ltd.\r\n"
+    "FileVersion = 2.3.4.5\r\n"
+    "ProductVersion = 2.3.0.0\r\n"
+    "OriginalFilename = North.exe\r\n"
+    "InternalName = North\r\n";
+
+// Each image of the icon has a colour of its own, so that the image the
+// system picks can be told by its pixels.
+const IconImageSpec kIconImages[] = {
+    {48, 0x114477}, {32, 0x22AA33}, {16, 0xDD2211}, {24, 0x7733CC}, {64, kIconColour},
+};
+
+// The colour of the icon's centre pixel, 0 when it cannot be read.
+std::uint32_t CentreColourOf(HICON icon, int& width) {
+    ICONINFO info = {};
+    if (!::GetIconInfo(icon, &info)) return 0;
+    const ScopedBitmap colour(info.hbmColor);
+    const ScopedBitmap mask(info.hbmMask);
+    BITMAP bitmap = {};
+    if (!colour.IsValid() || ::GetObjectW(colour.Get(), sizeof(bitmap), &bitmap) == 0) return 0;
+    width = bitmap.bmWidth;
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = bitmap.bmWidth;
+    format.bmiHeader.biHeight = -bitmap.bmHeight;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(bitmap.bmWidth) * bitmap.bmHeight);
+    const HDC screen = ::GetDC(nullptr);
+    const int rows = ::GetDIBits(screen, colour.Get(), 0, bitmap.bmHeight, pixels.data(), &format, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    if (rows != bitmap.bmHeight) return 0;
+    return pixels[static_cast<std::size_t>(bitmap.bmHeight / 2) * bitmap.bmWidth + bitmap.bmWidth / 2] & 0xFFFFFF;
+}
+
+std::wstring VersionString(const Bytes& block, const wchar_t* key) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904b0\\") + key;
+    if (!::VerQueryValueW(block.data(), path.c_str(), &value, &length) || value == nullptr) return L"(none)";
+    return static_cast<const wchar_t*>(value);
+}
 
 POINT CentreOf(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
@@ -142,6 +197,70 @@ TEST_F(BrandedClientTest, InspectPrintsWhatTheBrandFolderPutIn) {
         "signed no",
     };
     for (const std::string& line : lines) EXPECT_TRUE(HasLine(run.output, line)) << line << "\n" << run.output;
+}
+
+TEST_F(BrandedClientTest, TheSystemReadsTheVersionFieldsOfTheVersionFile) {
+    ASSERT_TRUE(m_workspace.PutFile(m_folder, L"version.ini", Bytes(kVersionFile, kVersionFile + sizeof(kVersionFile) - 1)));
+    ASSERT_NO_FATAL_FAILURE(Brand(LoginAddress(kLoginPath)));
+
+    DWORD ignored = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(m_branded.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version resource, error " << ::GetLastError();
+    Bytes block(size);
+    ASSERT_TRUE(::GetFileVersionInfoW(m_branded.c_str(), 0, size, block.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00020003u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0x00040005u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00020003u);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000000u);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+
+    WORD* translation = nullptr;
+    ASSERT_TRUE(::VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                                 &length));
+    ASSERT_EQ(length, 4u);
+    EXPECT_EQ(translation[0], 1033);
+    EXPECT_EQ(translation[1], 1200);
+
+    const struct {
+        const wchar_t* key;
+        const wchar_t* value;
+    } strings[] = {
+        {L"FileDescription", L"North Realm Client"}, {L"ProductName", L"North Realm"},
+        {L"CompanyName", L"North Games Ltd."},       {L"LegalCopyright", L"(c) 2026 North Games Ltd."},
+        {L"FileVersion", L"2.3.4.5"},                {L"ProductVersion", L"2.3.0.0"},
+        {L"OriginalFilename", L"North.exe"},         {L"InternalName", L"North"},
+    };
+    for (const auto& string : strings) EXPECT_EQ(VersionString(block, string.key), string.value) << Narrow(string.key);
+}
+
+TEST_F(BrandedClientTest, TheSystemPicksEachImageOfTheIconGroupAtItsSize) {
+    const std::vector<IconImageSpec> images(std::begin(kIconImages), std::end(kIconImages));
+    ASSERT_TRUE(m_workspace.PutFile(m_folder, L"app.ico", SolidIconImages(images)));
+    ASSERT_NO_FATAL_FAILURE(Brand(LoginAddress(kLoginPath)));
+
+    const HMODULE module = ::LoadLibraryExW(m_branded.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr) << "error " << ::GetLastError();
+    const HRSRC group = ::FindResourceW(module, MAKEINTRESOURCEW(103), MAKEINTRESOURCEW(14));
+    ASSERT_NE(group, nullptr);
+    const unsigned char* directory = static_cast<const unsigned char*>(::LockResource(::LoadResource(module, group)));
+    ASSERT_NE(directory, nullptr);
+    EXPECT_EQ(directory[4] | directory[5] << 8, static_cast<int>(images.size())) << "images in group 103";
+    for (const IconImageSpec& image : images) {
+        SCOPED_TRACE(testing::Message() << image.side << " x " << image.side);
+        const ScopedIcon icon(static_cast<HICON>(
+            ::LoadImageW(module, MAKEINTRESOURCEW(103), IMAGE_ICON, image.side, image.side, LR_DEFAULTCOLOR)));
+        ASSERT_TRUE(icon.IsValid()) << "error " << ::GetLastError();
+        int width = 0;
+        EXPECT_EQ(CentreColourOf(icon.Get(), width), image.rgb) << "another image was picked";
+        EXPECT_EQ(width, image.side);
+    }
+    ::FreeLibrary(module);
 }
 
 TEST_F(BrandedClientTest, LoginWindowHasTheNewSizeAndAnswersAtTheNewButtonRectangles) {

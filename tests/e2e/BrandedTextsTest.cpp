@@ -253,10 +253,11 @@ TEST_F(BrandedTextsTest, ASecondStartAfterTheHandOverBringsTheGameWindowBack) {
     }
 }
 
-// Only the exact value "true" asks for one copy: anything else leaves a
-// second start to run beside the first, as without the setting.
+// With the setting off a second start runs beside the first, as without
+// it. (The program takes anything but "true" for off; brand takes only
+// "true" and "false".)
 TEST_F(BrandedTextsTest, WithoutTheSettingASecondStartShowsItsOwnWindow) {
-    ASSERT_NO_FATAL_FAILURE(Brand(kLoginPath, "yes"));
+    ASSERT_NO_FATAL_FAILURE(Brand(kLoginPath, "false"));
     ASSERT_NO_FATAL_FAILURE(StartLogin());
 
     ClientProcess second(m_branded);

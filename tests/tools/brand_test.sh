@@ -1,20 +1,25 @@
 #!/bin/bash
-# The branding tool from outside: a round trip with a second brand folder,
-# every validation fault, bad clients and outputs, and a signed client.
+# The branding tool from outside: a second brand folder, every validation
+# fault, the extract round trip, bad clients and outputs, and a signed client.
 #
-#   brand_test.sh <brand> <stamp-trailer> <client.exe> <skin-folder> [<signed-client>]
+#   brand_test.sh <brand> <stamp-trailer> <client.exe> <skin-folder> [<signed-client> [<brand.exe>]]
 #
 # <client.exe> is the built, stamped, unsigned client; <skin-folder> the
 # repository's skin/, which serves as a brand folder. The signed, branded
 # client is left at <signed-client>, when given, for the cases that run it.
+# With <brand.exe>, the Windows build of the tool, every broken folder is
+# also branded with it under Wine (${WINE:-wine}), which must give the same
+# exit code and the same lines.
 
 set -u
 
 brand=$(realpath "${1:?usage: brand_test.sh <brand> <stamp-trailer> <client.exe> <skin-folder>}")
 stamp=$(realpath "${2:?}")
-client=$(realpath "${3:?}")
+[ -f "${3:?}" ] || { echo "no client at $3 to brand: skipped"; exit 77; }
+client=$(realpath "$3")
 skin=$(realpath "${4:?}")
 signed_client=${5:-}
+brand_exe=${6:+$(realpath "$6")}
 # A client left by an earlier run must not stand in for this one's.
 [ -n "$signed_client" ] && rm -f "$signed_client"
 
@@ -48,11 +53,27 @@ make_folder() {
 	<closeRect value="840,20,870,50"/>
 	<playGamekeyWord value="realm=north"/>
 	<clientName value="NorthRealm"/>
+	<exitQuestion value="Leave the game?"/>
+	<exitCaption value="North Realm 🌲"/>
+	<trayShowCommand value="Show the game"/>
+	<trayExitCommand value="Leave"/>
+	<singleInstance value="true"/>
 </microClient>
 XML
+    # As Notepad writes it: a byte-order mark and CR LF line ends.
+    printf '\357\273\277' >"$1/version.ini"
+    printf '%s\r\n' '; North Realm, as Explorer shows it' '[version]' 'Language = 1033' \
+        'FileDescription = North Realm Client' 'ProductName = North Realm' 'CompanyName = North Games Ltd.' \
+        'LegalCopyright = (c) 2026 North Games Ltd.' 'FileVersion = 2.3.4.5' 'ProductVersion = 2.3.0.0' \
+        'OriginalFilename = North.exe' 'InternalName = North' >>"$1/version.ini"
     convert -size 900x600 xc:'#336699' -alpha set "PNG32:$1/loginBg.png"
     convert -size 64x64 xc:'#cc3300' -alpha set "$1/app.ico"
     printf '%s\n%s\n' "$login" "$service" >"$1/addresses.txt"
+}
+
+# An icon of every size an icon editor writes, the largest PNG-compressed.
+multi_icon() {
+    convert -size 256x256 xc:'#cc3300' -alpha set -define icon:auto-resize=256,64,48,40,32,24,20,16 "$1"
 }
 
 # Round trip.
@@ -63,6 +84,14 @@ for line in "config clientName = NorthRealm" "config playGamekeyWord = realm=nor
     "config loginFrameSize = 900,600" "config closeRect = 840,20,870,50" \
     "entry loginBg.png $(stat -c %s "$work/north/loginBg.png") bytes" \
     "icon 64 x 64, 32 bits per pixel, 0 colours, 16936 bytes, bitmap with mask, image 1" \
+    "text windowTitle: not given (each window shows its own title)" "text exitQuestion = Leave the game?" "text exitCaption = North Realm 🌲" \
+    "text trayShowCommand = Show the game" "text trayExitCommand = Leave" "text layoutFailureCaption = Duilib" \
+    "config singleInstance = true" \
+    "version language 1033, code page 1200" "version fixed file 2.3.4.5, product 2.3.0.0" \
+    "version FileDescription = North Realm Client" "version ProductName = North Realm" \
+    "version CompanyName = North Games Ltd." "version LegalCopyright = (c) 2026 North Games Ltd." \
+    "version FileVersion = 2.3.4.5" "version ProductVersion = 2.3.0.0" \
+    "version OriginalFilename = North.exe" "version InternalName = North" \
     "login address $login" "service address $service" "signed no"; do
     grep -qxF -- "$line" "$work/inspect" || fail "inspect lacks \"$line\": $(cat "$work/inspect")"
 done
@@ -75,47 +104,105 @@ grep -qxF "config clientName = Corvanth" "$work/original" || fail "the input cli
 # gives back the package the build made, entry for entry.
 "$brand" "$client" "$skin" "$work/same.exe" "$login" "$service" >/dev/null 2>"$work/err" ||
     fail "brand with the repository's skin/: $(cat "$work/err")"
-diff <(grep -E '^(entry|config|icon)' "$work/original") <(grep -E '^(entry|config|icon)' <("$brand" inspect "$work/same.exe")) >/dev/null ||
+diff <(grep -E '^(entry|config|text|version|icon)' "$work/original") <(grep -E '^(entry|config|text|version|icon)' <("$brand" inspect "$work/same.exe")) >/dev/null ||
     fail "the repository's skin/ does not give back the built client's resources"
 
-# expect_refusal <name> <message pattern> <brand arguments...>: non-zero, the
-# message, no output and no temporary file.
+# expect_refusal <name> <message pattern> <brand arguments...>: exit 2, the
+# message, no output and no temporary file. Run in the work folder, so that
+# relative names reach both builds of the tool alike.
 expect_refusal() {
     local name=$1 pattern=$2
     shift 2
     rm -f "$work/bad.exe"
-    timeout 60 "$brand" "$@" >"$work/out" 2>"$work/err"
+    (cd "$work" && timeout 60 "$brand" "$@") >"$work/out" 2>"$work/err"
     local status=$?
-    [ "$status" -ne 0 ] || fail "$name: exit 0"
+    [ "$status" -eq 2 ] || fail "$name: exit $status, not 2"
     grep -Eq -- "$pattern" "$work/err" || fail "$name: message does not match /$pattern/: $(cat "$work/err")"
     [ "$(grep -c . "$work/err")" -ge 1 ] || fail "$name: no message"
     [ -e "$work/bad.exe" ] && fail "$name: an output file appeared"
     ls "$work"/*.branding* >/dev/null 2>&1 && fail "$name: a temporary file was left behind"
 }
 
-# Each case changes a fresh copy of the brand folder, then must be refused.
+# same_verdict_on_windows <name> <brand arguments...>: the Windows build,
+# run on what expect_refusal has just run, exits alike and prints the same.
+windows_verdicts=0
+same_verdict_on_windows() {
+    local name=$1
+    shift
+    [ -n "$brand_exe" ] || return 0
+    windows_verdicts=$((windows_verdicts + 1))
+    rm -f "$work/bad.exe"
+    (cd "$work" && "${WINE:-wine}" "$brand_exe" "$@") </dev/null >"$work/wout" 2>"$work/werr"
+    local status=$?
+    [ "$status" -eq 2 ] || fail "$name: brand.exe exits $status, not 2: $(cat "$work/werr")"
+    # Wine cannot open a FIFO or a device at all (its open fails with system
+    # error 87) where Linux names the kind of file: the same refusal of the
+    # same file, in the words each system has.
+    local odd_file='s/: (is not a regular file \(a FIFO, a device or a socket\)|cannot be read \(system error 87\))/: <not a regular file>/'
+    sed -E "$odd_file" "$work/err" >"$work/err.lines"
+    tr -d '\r' <"$work/werr" | grep -v 'fixme:\|err:' | sed -E "$odd_file" >"$work/werr.lines"
+    diff "$work/err.lines" "$work/werr.lines" >"$work/wdiff" || fail "$name: brand.exe says otherwise: $(cat "$work/wdiff")"
+    [ -e "$work/bad.exe" ] && fail "$name: brand.exe wrote an output file"
+}
+
+cp "$client" "$work/client.exe"
+
+# Each case changes a fresh copy of the brand folder, then must be refused
+# by both builds of the tool alike.
 # name # message pattern # shell command run in the folder
 while IFS='#' read -r name pattern change; do
     [ -z "$name" ] && continue
     make_folder "$work/case"
     (cd "$work/case" && eval "$change")
-    expect_refusal "$name" "$pattern" "$client" "$work/case" "$work/bad.exe"
+    expect_refusal "$name" "$pattern" client.exe case bad.exe
+    same_verdict_on_windows "$name" client.exe case bad.exe
 done <<'CASES'
 no configuration#config\.xml: missing#rm config.xml
 a setting missing#config\.xml: gives no clientName#sed -i '/clientName/d' config.xml
 a setting in other case#config\.xml: gives no loginFrameSize#sed -i 's/loginFrameSize/LoginFrameSize/' config.xml
 single-quoted configuration#config\.xml: is not a document the program can read#sed -i "s/\"900,600\"/'900,600'/" config.xml
+frame size of one number#config\.xml: loginFrameSize "900" is not 2 whole numbers#sed -i 's/"900,600"/"900"/' config.xml
+rectangle of three numbers#config\.xml: closeRect "840,20,870" is not 4 whole numbers#sed -i 's/"840,20,870,50"/"840,20,870"/' config.xml
+rectangle of words#config\.xml: miniRect "a,b,c,d" is not 4 whole numbers#sed -i 's/"800,20,830,50"/"a,b,c,d"/' config.xml
+rectangle with a unit#config\.xml: closeRect "840,20,870,50px" is not 4 whole numbers#sed -i 's/"840,20,870,50"/"840,20,870,50px"/' config.xml
+number past 32 bits#config\.xml: miniRect "800,20,830,4294967346" is not 4 whole numbers#sed -i 's/"800,20,830,50"/"800,20,830,4294967346"/' config.xml
+inverted rectangle#config\.xml: closeRect 870,20,840,50 is inverted or empty#sed -i 's/"840,20,870,50"/"870,20,840,50"/' config.xml
+empty rectangle#config\.xml: miniRect 800,20,800,50 is inverted or empty#sed -i 's/"800,20,830,50"/"800,20,800,50"/' config.xml
+button outside the window#config\.xml: closeRect 880,20,910,50 reaches outside the login window \(900 x 600, loginFrameSize\)#sed -i 's/"840,20,870,50"/"880,20,910,50"/' config.xml
+panel outside the window#config\.xml: loginWebRect 300,120,880,601 reaches outside the login window#sed -i 's/"300,120,880,560"/"300,120,880,601"/' config.xml
+button at a negative place#config\.xml: miniRect -10,20,830,50 reaches outside the login window#sed -i 's/"800,20,830,50"/"-10,20,830,50"/' config.xml
+empty window#config\.xml: loginFrameSize 0,600 is empty#sed -i 's/"900,600"/"0,600"/' config.xml
+window too wide#config\.xml: loginFrameSize 16385,600 is wider or taller than 16384#sed -i 's/"900,600"/"16385,600"/' config.xml
+window of too many pixels#config\.xml: loginFrameSize 4000,3000 has 12000000 pixels; a picture has at most 8388608#sed -i 's/"900,600"/"4000,3000"/' config.xml
+empty keyword#config\.xml: playGamekeyWord is empty#sed -i 's/"realm=north"/""/' config.xml
+setting given twice#config\.xml: clientName is given twice#sed -i 's|<clientName value="NorthRealm"/>|&<clientName value="South"/>|' config.xml
+misspelt setting#config\.xml: clientNmae is not a setting#sed -i 's/clientName/clientNmae/' config.xml
+setting without value#config\.xml: exitCaption: its first attribute is not value#sed -i 's/<exitCaption value=/<exitCaption text=/' config.xml
+text too long#config\.xml: exitQuestion has 256 characters; a text has at most 255#sed -i "s/Leave the game?/$(printf '%0256d' 0)/" config.xml
+single instance neither true nor false#config\.xml: singleInstance "yes" is neither true nor false#sed -i 's/<singleInstance value="true"/<singleInstance value="yes"/' config.xml
 no icon#app\.ico: missing#rm app.ico
-icon of another size#app\.ico: its image is 32 x 32#convert -size 32x32 xc:red -alpha set app.ico
-icon with two images#app\.ico: holds 2 images#convert -size 64x64 xc:red -alpha set \( +clone -resize 32x32 \) app.ico
-PNG icon#app\.ico: its image is PNG-compressed#printf '\211PNG' | dd of=app.ico bs=1 seek=22 conv=notrunc status=none
-icon without its mask#app\.ico: its image is not a 16936-byte bitmap#printf '\050\100' | dd of=app.ico bs=1 seek=14 conv=notrunc status=none
+icon that is no icon#app\.ico: is not an icon file#echo 'not an icon' >app.ico
+icon without images#app\.ico: holds no image#printf '\0\0\1\0\0\0' >app.ico
+image past the end#app\.ico: image 1 \(64 x 64\) runs past the end of the file#truncate -s 10000 app.ico
+PNG that does not decode#app\.ico: image 1 \(64 x 64\) is PNG-compressed but does not decode#printf '\211PNG' | dd of=app.ico bs=1 seek=22 conv=notrunc status=none
+image without its mask#app\.ico: image 1 \(64 x 64\) has 16424 bytes; a 64 x 64 bitmap at 32 bits with its mask has 16936#printf '\050\100' | dd of=app.ico bs=1 seek=14 conv=notrunc status=none
+bitmap narrower than its entry#app\.ico: image 1 \(64 x 64\): its bitmap header does not describe#printf '\040' | dd of=app.ico bs=1 seek=26 conv=notrunc status=none
+bad image among several#app\.ico: image 8 \(16 x 16\): its bitmap header does not describe#convert -size 256x256 xc:red -alpha set -define icon:auto-resize=256,64,48,40,32,24,20,16 app.ico && printf '\010' | dd of=app.ico bs=1 seek=$(( $(od -An -tu4 -j130 -N4 app.ico) + 14 )) conv=notrunc status=none
+PNG of another size than its entry#app\.ico: image 1 \(128 x 128\) is a 256 x 256 PNG#convert -size 256x256 xc:red -alpha set -define icon:auto-resize=256 app.ico && printf '\200\200' | dd of=app.ico bs=1 seek=6 conv=notrunc status=none
 no login layout#login\.xml: missing#rm login.xml
 empty layout#login\.xml: has 0 bytes#: >login.xml
 layout over 4 MiB#playGameWindow\.xml: has 4194305 bytes#head -c 4194305 /dev/zero | tr '\0' ' ' >playGameWindow.xml
 layout of 4097 elements#login\.xml: has 4097 elements; a layout document has at most 4096#{ printf '<Window><VerticalLayout>'; for i in $(seq 4095); do printf '<Control/>'; done; printf '</VerticalLayout></Window>'; } >login.xml
 layout nested 257 levels#loginWebWnd\.xml: nests its elements more than 256 levels deep#{ for i in $(seq 257); do printf '<Window>'; done; for i in $(seq 257); do printf '</Window>'; done; } >loginWebWnd.xml
 malformed layout#loginWebWnd\.xml: is not a document the program can read#echo '<Window><VerticalLayout>' >loginWebWnd.xml
+login layout without a button#login\.xml has no Button named "minbtn"#sed -i 's/name="minbtn"/name="minibtn"/' login.xml
+login button of another kind#login\.xml has no Button named "closebtn"#sed -i 's/<Button name="closebtn"/<Label name="closebtn"/' login.xml
+empty panel layout#loginWebWnd\.xml builds no control#printf '<Window></Window>' >loginWebWnd.xml
+panel without a browser#loginWebWnd\.xml has no WebBrowser named "WebBrowser"#printf '<Window><VerticalLayout/></Window>' >loginWebWnd.xml
+browser outside the built tree#loginWebWnd\.xml has no WebBrowser named "WebBrowser"#printf '<Window><VerticalLayout/><WebBrowser name="WebBrowser"/></Window>' >loginWebWnd.xml
+game layout without its browser#playGameWindow\.xml has no WebBrowser named "WebBrowser"#sed -i 's/name="WebBrowser"/name="Browser"/' playGameWindow.xml
+game layout without a button#playGameWindow\.xml has no Button named "refreshbtn"#sed -i 's/name="refreshbtn"/name="reload"/' playGameWindow.xml
+a layout that builds no control#login\.xml builds no control#printf '<Window><Kontainer><Button name="minbtn"/></Kontainer></Window>' >login.xml
 missing picture#minibtn\.png: missing or unreadable \(named by playGameWindow\.xml\)#rm minibtn.png
 picture that is no picture#refreshbtn\.png \(named by playGameWindow\.xml\) does not decode#echo 'not a picture' >refreshbtn.png
 picture in a subfolder#the picture name "art/x\.png" is not a flat name#sed -i 's/file=&apos;kefubtn.png&apos;/file=\&apos;art\/x.png\&apos;/' playGameWindow.xml
@@ -137,6 +224,17 @@ picture a FIFO#kefubtn\.png: is not a regular file.*named by playGameWindow\.xml
 picture a directory#minibtn\.png: is a directory#rm minibtn.png && mkdir minibtn.png
 addresses a FIFO#addresses\.txt: is not a regular file#rm addresses.txt && mkfifo addresses.txt
 addresses a directory#addresses\.txt: is a directory#rm addresses.txt && mkdir addresses.txt
+unknown version key#version\.ini: line 5: ProductNmae is not a key of the version file#sed -i 's/^ProductName/ProductNmae/' version.ini
+version key twice#version\.ini: line 12: CompanyName is given twice#printf 'CompanyName = Other\r\n' >>version.ini
+version of three numbers#version\.ini: line 8: FileVersion "2\.3\.4" is not four numbers from 0 to 65535#sed -i 's/= 2.3.4.5/= 2.3.4/' version.ini
+version number past 65535#version\.ini: line 9: ProductVersion "2\.3\.0\.65536" is not four numbers#sed -i 's/= 2.3.0.0/= 2.3.0.65536/' version.ini
+language that is no number#version\.ini: line 3: Language "English" is not a decimal language id#sed -i 's/= 1033/= English/' version.ini
+key before the section#version\.ini: line 1: ProductName stands before \[version\]#sed -i '1s/^\xef\xbb\xbf.*/ProductName = Early\r/' version.ini
+another section#version\.ini: line 12: \[strings\] is not \[version\]#printf '[strings]\r\n' >>version.ini
+line without equals#version\.ini: line 12: "Company" is neither a comment, \[version\] nor Key = Value#printf 'Company\r\n' >>version.ini
+version without its product#version\.ini: gives no ProductName#sed -i '/^ProductName/d' version.ini
+empty version value#version\.ini: line 6: CompanyName is empty#sed -i 's/^CompanyName = .*/CompanyName =\r/' version.ini
+version text too long#version\.ini: line 7: LegalCopyright has 256 characters; a version text has at most 255#sed -i "s/^LegalCopyright = .*/LegalCopyright = $(printf '%0256d' 0)\r/" version.ini
 CASES
 
 # The address arguments follow the same rules.
@@ -178,6 +276,92 @@ bare_end=$("$stamp" write "$work/bare-client.exe" http://a/l http://b/s | sed -n
 truncate -s "${bare_end:-0}" "$work/bare-client.exe"
 expect_refusal "no addresses and no trailer to keep" "carries no trailer with two addresses to keep" \
     "$work/bare-client.exe" "$work/keep" "$work/bad.exe"
+
+# What is merely unusual is a warning, and the brand goes on: a background
+# smaller than the login window, a text that the program will not show.
+make_folder "$work/case"
+convert -size 800x500 xc:'#336699' -alpha set "PNG32:$work/case/loginBg.png"
+sed -i 's/"Leave"/""/' "$work/case/config.xml"
+rm -f "$work/warned.exe"
+"$brand" "$client" "$work/case" "$work/warned.exe" >"$work/out" 2>"$work/err" || fail "warnings: $(cat "$work/err")"
+grep -q 'warning: .*loginBg\.png (named by login\.xml) is 800 x 500, smaller than the login window (900 x 600' "$work/err" ||
+    fail "no warning of the small background: $(cat "$work/err")"
+grep -q 'warning: .*config\.xml: trayExitCommand is empty; the program shows its own text' "$work/err" ||
+    fail "no warning of the empty text: $(cat "$work/err")"
+[ -e "$work/warned.exe" ] || fail "a warning stopped the brand"
+
+# The version file's defaults: FileDescription is the program's name, and
+# without any version file the source client's own resource stays.
+make_folder "$work/case"
+sed -i '/^FileDescription/d' "$work/case/version.ini"
+sed -i 's|</microClient>|\t<windowTitle value="Ember North"/>\n&|' "$work/case/config.xml"
+rm -f "$work/described.exe"
+"$brand" "$client" "$work/case" "$work/described.exe" >/dev/null 2>"$work/err" || fail "no FileDescription: $(cat "$work/err")"
+"$brand" inspect "$work/described.exe" >"$work/inspect"
+grep -qxF "text windowTitle = Ember North" "$work/inspect" || fail "inspect does not print windowTitle"
+grep -qxF "version FileDescription = Ember North" "$work/inspect" || fail "FileDescription does not default to windowTitle"
+mv "$work/described.exe" "$work/titled.exe"
+sed -i '/windowTitle/d' "$work/case/config.xml"
+rm -f "$work/described.exe"
+"$brand" "$client" "$work/case" "$work/described.exe" >/dev/null 2>"$work/err" || fail "no windowTitle: $(cat "$work/err")"
+"$brand" inspect "$work/described.exe" | grep -qxF "version FileDescription = North Realm" ||
+    fail "without windowTitle FileDescription does not default to ProductName"
+rm "$work/case/version.ini"
+rm -f "$work/unversioned.exe"
+"$brand" "$work/north.exe" "$work/case" "$work/unversioned.exe" >/dev/null 2>"$work/err" || fail "no version.ini: $(cat "$work/err")"
+diff <(grep '^version' <("$brand" inspect "$work/north.exe")) <(grep '^version' <("$brand" inspect "$work/unversioned.exe")) >/dev/null ||
+    fail "without version.ini the source's version resource did not stay"
+
+# A full icon: every image into group 103, in the file's order.
+make_folder "$work/case"
+multi_icon "$work/case/app.ico"
+rm -f "$work/icons.exe"
+"$brand" "$client" "$work/case" "$work/icons.exe" >/dev/null 2>"$work/err" || fail "multi-image icon: $(cat "$work/err")"
+"$brand" inspect "$work/icons.exe" >"$work/inspect"
+index=0
+for size in 256 64 48 40 32 24 20 16; do
+    index=$((index + 1))
+    grep -qE "^icon $size x $size, 32 bits per pixel, 0 colours, [0-9]+ bytes, $([ $size = 256 ] && echo PNG || echo 'bitmap with mask'), image $index\$" "$work/inspect" ||
+        fail "the icon group lacks the $size-pixel image: $(grep ^icon "$work/inspect")"
+done
+[ "$(grep -c '^icon ' "$work/inspect")" -eq 8 ] || fail "the icon group does not hold eight images"
+
+# The usage is asked for, not a fault.
+"$brand" --help >"$work/out" 2>&1 || fail "--help: exit $?"
+grep -q "usage: brand" "$work/out" || fail "--help prints no usage: $(cat "$work/out")"
+grep -q "brand extract" "$work/out" || fail "--help does not name extract"
+
+# Extract: the shipped client's brand folder, branded back onto the same
+# client, gives a client that inspect cannot tell from it; and the same for
+# the second brand.
+for source in client north titled; do
+    case $source in
+    client) from=$client ;;
+    *) from=$work/$source.exe ;;
+    esac
+    rm -rf "$work/extracted-$source"
+    "$brand" extract "$from" "$work/extracted-$source" >"$work/out" 2>"$work/err" || fail "extract $source: $(cat "$work/err")"
+    for file in config.xml app.ico login.xml loginWebWnd.xml playGameWindow.xml loginBg.png addresses.txt; do
+        [ -f "$work/extracted-$source/$file" ] || fail "extract $source wrote no $file"
+    done
+    grep -q '<exitQuestion value=' "$work/extracted-$source/config.xml" || fail "extract $source: the texts are not written out"
+    rm -f "$work/again-$source.exe"
+    "$brand" "$client" "$work/extracted-$source" "$work/again-$source.exe" >/dev/null 2>"$work/err" ||
+        fail "brand of the extracted $source: $(cat "$work/err")"
+    diff <("$brand" inspect "$from") <("$brand" inspect "$work/again-$source.exe") >"$work/diff" ||
+        fail "the round trip of $source changed: $(cat "$work/diff")"
+done
+[ -f "$work/extracted-north/version.ini" ] || fail "extract wrote no version.ini of the second brand"
+grep -q '<windowTitle value="Ember North"/>' "$work/extracted-titled/config.xml" || fail "extract lost windowTitle"
+grep -q '<!-- <windowTitle' "$work/extracted-north/config.xml" || fail "extract does not name the absent windowTitle"
+cmp -s "$work/north/loginBg.png" "$work/extracted-north/loginBg.png" || fail "extract changed a picture"
+for file in loginBg.png kefubtn.png login.xml loginWebWnd.xml playGameWindow.xml; do
+    cmp -s "$skin/$file" "$work/extracted-client/$file" || fail "extract of the shipped client changed $file"
+done
+mkdir -p "$work/taken"
+"$brand" extract "$client" "$work/taken" >/dev/null 2>"$work/err" && fail "extract into an existing folder: exit 0"
+grep -q "taken: already exists" "$work/err" || fail "extract into an existing folder: $(cat "$work/err")"
+[ -z "$(ls -A "$work/taken")" ] || fail "extract wrote into an existing folder"
 
 # Every fault is reported, not only the first.
 make_folder "$work/case"
@@ -228,6 +412,9 @@ openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/ce
     -subj "/CN=Brand test" >/dev/null 2>&1 || fail "openssl could not make a certificate"
 osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -n NorthRealm \
     -in "$work/north.exe" -out "$work/signed.exe" >/dev/null 2>"$work/err" || fail "osslsigncode: $(cat "$work/err")"
+# As the operator's guide verifies a throwaway certificate's signature.
+osslsigncode verify -CAfile "$work/cert.pem" -in "$work/signed.exe" >"$work/out" 2>&1 ||
+    fail "osslsigncode verify: $(cat "$work/out")"
 "$brand" inspect "$work/signed.exe" >"$work/inspect" 2>&1 || fail "inspect of the signed client: $(cat "$work/inspect")"
 grep -qxF "signed yes" "$work/inspect" || fail "inspect does not see the signature"
 grep -qxF "login address $login" "$work/inspect" || fail "the signed client's login address is lost"
@@ -235,13 +422,17 @@ grep -qxF "service address $service" "$work/inspect" || fail "the signed client'
 signed=$(checksum "$work/signed.exe")
 "$stamp" write "$work/signed.exe" http://a/l http://b/s >/dev/null 2>"$work/err" && fail "stamp-trailer stamped a signed file"
 grep -q "signed" "$work/err" || fail "stamp-trailer's refusal does not say why: $(cat "$work/err")"
-expect_refusal "signed client" "signed.exe: .*certificate table \(it is signed\)" "$work/signed.exe" "$work/north" "$work/bad.exe"
+expect_refusal "signed client" "signed\.exe: is signed; brand an unsigned client \(or remove the signature with osslsigncode remove-signature\) and sign after branding" "$work/signed.exe" "$work/north" "$work/bad.exe"
+rm -rf "$work/extracted-signed"
+"$brand" extract "$work/signed.exe" "$work/extracted-signed" >/dev/null 2>"$work/err" || fail "extract of the signed client: $(cat "$work/err")"
+tr -d '\r' <"$work/extracted-signed/addresses.txt" | grep -qxF "$login" || fail "extract of the signed client lost the login address"
 [ "$(checksum "$work/signed.exe")" = "$signed" ] || fail "the signed file changed"
 if [ -n "$signed_client" ]; then
     mkdir -p "$(dirname "$signed_client")" && cp "$work/signed.exe" "$signed_client" ||
         fail "cannot leave the signed client at $signed_client"
 fi
 
+[ -n "$brand_exe" ] && echo "brand.exe gave its verdict on $windows_verdicts broken folders"
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
     exit 1

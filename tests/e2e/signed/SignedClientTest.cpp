@@ -122,20 +122,23 @@ TEST_F(SignedClientTest, BothWindowsToolsRefuseItAndLeaveItAsItWas) {
         const char* name;
         std::wstring tool;
         std::vector<std::wstring> arguments;
+        const char* message;
     };
     const Case cases[] = {
         {"stamp-trailer", BuiltToolPath(L"stamp-trailer.exe"),
-         {L"write", m_sPath, L"http://127.0.0.1:9/a", L"http://127.0.0.1:9/b"}},
+         {L"write", m_sPath, L"http://127.0.0.1:9/a", L"http://127.0.0.1:9/b"}, "certificate table (it is signed)"},
         // A missing folder adds faults of its own; the signature must be among them.
         {"brand", BuiltToolPath(L"brand.exe"),
-         {m_sPath, L"Z:\\nonexistent-brand-folder", output, L"http://127.0.0.1:9/a", L"http://127.0.0.1:9/b"}},
+         {m_sPath, L"Z:\\nonexistent-brand-folder", output, L"http://127.0.0.1:9/a", L"http://127.0.0.1:9/b"},
+         "is signed; brand an unsigned client (or remove the signature with osslsigncode remove-signature) and "
+         "sign after branding"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ToolRun run = RunTool(c.tool, c.arguments);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, kExitRefused) << run.output;
-        EXPECT_NE(run.output.find("certificate table (it is signed)"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         Bytes after;
         ASSERT_TRUE(ReadFileBytes(m_sPath, after));
         EXPECT_EQ(after, m_original) << "the signed file changed";
