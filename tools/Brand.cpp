@@ -10,6 +10,8 @@
 // Everything is checked before anything is written; each fault is one line
 // naming the file, and then nothing is written at all. The output must not
 // exist yet. Sign the result afterwards: a signed client is refused.
+// Without addresses (no addresses.txt in the folder, no arguments) the
+// client's own trailer is kept, and brand says so.
 //
 // Exit codes: 0 done; 1 the output could not be written; 2 refused (bad
 // arguments, a fault in the client or the folder, an output that exists).
@@ -21,8 +23,8 @@
 #include "app/ConfigSettings.h"
 #include "app/TrailerText.h"
 #include "skin/resource.h"
-#include "tools/BrandFolder.h"
 #include "tools/AddressRules.h"
+#include "tools/BrandFolder.h"
 #include "tools/ExclusiveFile.h"
 #include "tools/FileAccess.h"
 #include "tools/PeImage.h"

@@ -6,7 +6,6 @@
 #include "app/ConfigSettings.h"
 #include "tools/AddressRules.h"
 #include "tools/FileAccess.h"
-#include "tools/TrailerStamp.h"
 #include "ui/readers/AttributeValues.h"
 #include "ui/readers/LayoutDocumentReader.h"
 #include "ui/readers/Markup.h"
