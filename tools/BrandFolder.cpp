@@ -9,7 +9,6 @@
 #include "tools/ExclusiveFile.h"
 #include "tools/FileAccess.h"
 #include "tools/LayoutCheck.h"
-#include "tools/TrailerStamp.h"
 #include "ui/readers/AttributeValues.h"
 #include "ui/readers/LayoutDocumentReader.h"
 #include "ui/readers/Markup.h"

@@ -13,6 +13,8 @@
 // is written; each fault is one line naming the file, and then nothing is
 // written at all. The output must not exist yet. Sign the result
 // afterwards: a signed client is refused.
+// Without addresses (no addresses.txt in the folder, no arguments) the
+// client's own trailer is kept, and brand says so.
 //
 // extract writes a client's brand folder out (signed clients too), so that
 // branding it back onto the same unsigned client gives the same client.

@@ -105,7 +105,8 @@ ClientCopy ClientCopies::WithConfigText(const std::string& text, const std::stri
     return Write(image, replaced);
 }
 
-ClientCopy ClientCopies::InDeepFolder(const ClientCopy& copy, std::size_t minimumLength) {
+ClientCopy ClientCopies::InDeepFolder(const ClientCopy& copy, std::size_t minimumLength,
+                                      const std::wstring& folderName) {
     const std::wstring extendedPrefix = L"\\\\?\\";
     std::wstring folder = m_sFolder + L"\\deep";
     while (folder.size() <= minimumLength) {
@@ -113,7 +114,7 @@ ClientCopy ClientCopies::InDeepFolder(const ClientCopy& copy, std::size_t minimu
             return Failed("cannot create the deep folder " + std::to_string(folder.size()) + " characters long");
         }
         m_madeFolders.push_back(extendedPrefix + folder);
-        folder += L"\\Spiele und Bibliotheken des Spielers mit einem langen Ordnernamen";
+        folder += L"\\" + folderName;
     }
     if (!::CreateDirectoryW((extendedPrefix + folder).c_str(), nullptr)) return Failed("cannot create the deep folder");
     m_madeFolders.push_back(extendedPrefix + folder);

@@ -39,7 +39,9 @@ public:
     // whose path has more than minimumLength characters: a player's deep
     // install folder. The system takes such paths only in their "\\?\"
     // form; the copy's path is given without it.
-    ClientCopy InDeepFolder(const ClientCopy& copy, std::size_t minimumLength);
+    // Each folder on the way is called folderName.
+    ClientCopy InDeepFolder(const ClientCopy& copy, std::size_t minimumLength,
+                            const std::wstring& folderName = L"Spiele und Bibliotheken des Spielers");
 
     // A running image cannot be opened for writing, but it can be renamed:
     // MoveAside takes the copy's file away from its path, and Restamp puts

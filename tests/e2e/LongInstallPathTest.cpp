@@ -20,6 +20,7 @@
 #include "tests/e2e/ClientLocation.h"
 #include "tests/e2e/OutsideView.h"
 #include "tests/e2e/Polling.h"
+#include "tests/e2e/ToolRun.h"
 #include "ui/ScopedWin.h"
 
 namespace e2e {
@@ -146,6 +147,30 @@ TEST(LongInstallPath, TheLoginPageIsAskedForAndTheServicePageOpens) {
     ASSERT_TRUE(WaitUntil([&] { return !standIn.OpenedAddresses().empty(); })) << "the service page did not open";
     EXPECT_EQ(standIn.OpenedAddresses(), std::vector<std::wstring>{Wide(kServiceAddress)});
     EXPECT_EQ(FindMessageBox(client.Id(), kBoxCaption), nullptr);
+}
+
+// The Windows tools take their arguments wide: a client in a deep folder
+// whose name lies outside the ANSI code page is stamped and read back.
+TEST(LongInstallPath, TheToolsStampAndReadAClientInADeepFolderOfAnyName) {
+    ClientCopies copies{BuiltClientPath()};
+    const ClientCopy stamped = copies.WithTrailer("http://127.0.0.1:9/client/login|http://127.0.0.1:9/help");
+    ASSERT_TRUE(stamped.IsMade()) << stamped.failure;
+    const ClientCopy deep = copies.InDeepFolder(stamped, kDeepPathLength, L"玩家的游戏库 Ελληνικά");
+    ASSERT_TRUE(deep.IsMade()) << deep.failure;
+
+    const std::string trailer = "http://127.0.0.1:9/deep/login|http://127.0.0.1:9/deep/help";
+    const ToolRun write = RunTool(BuiltToolPath(L"stamp-trailer.exe"),
+                                  {L"write", deep.path, L"http://127.0.0.1:9/deep/login", L"http://127.0.0.1:9/deep/help"});
+    ASSERT_TRUE(write.finished);
+    EXPECT_EQ(write.exitCode, 0u) << write.output;
+    const ToolRun read = RunTool(BuiltToolPath(L"stamp-trailer.exe"), {L"read", deep.path});
+    ASSERT_TRUE(read.finished);
+    EXPECT_EQ(read.exitCode, 0u) << read.output;
+    EXPECT_TRUE(HasLine(read.output, trailer)) << read.output;
+    const ToolRun inspect = RunTool(BuiltToolPath(L"brand.exe"), {L"inspect", deep.path});
+    ASSERT_TRUE(inspect.finished);
+    EXPECT_EQ(inspect.exitCode, 0u) << inspect.output;
+    EXPECT_TRUE(HasLine(inspect.output, "login address http://127.0.0.1:9/deep/login")) << inspect.output;
 }
 
 }  // namespace

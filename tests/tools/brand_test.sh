@@ -252,8 +252,39 @@ for odd in dir.exe fifo.exe zero-link.exe; do
     status=$?
     [ "$status" -eq 2 ] || fail "inspect $odd: exit $status, expected 2"
     grep -Eq "$odd: cannot be read: (is a directory|is not a regular file)" "$work/err" || fail "inspect $odd: $(cat "$work/err")"
+    if [ -n "$brand_exe" ]; then
+        # The host's root is drive Z: there.
+        timeout 60 "${WINE:-wine}" "$brand_exe" inspect "Z:$work/$odd" >"$work/out" 2>"$work/err" </dev/null
+        status=$?
+        [ "$status" -eq 2 ] || fail "Windows inspect $odd: exit $status, expected 2"
+        grep -q "$odd: cannot be read: " "$work/err" || fail "Windows inspect $odd: $(cat "$work/err")"
+        timeout 60 "${WINE:-wine}" "$brand_exe" "Z:$work/$odd" "Z:$work/north" "Z:$work/bad.exe" >"$work/out" 2>"$work/err" </dev/null
+        status=$?
+        [ "$status" -eq 2 ] || fail "Windows brand of $odd: exit $status, expected 2"
+        grep -q "$odd: cannot be read: " "$work/err" || fail "Windows brand of $odd: $(cat "$work/err")"
+        [ -e "$work/bad.exe" ] && fail "Windows brand of $odd: an output file appeared"
+    fi
 done
 rm -rf "$work/dir.exe" "$work/fifo.exe" "$work/zero-link.exe"
+
+# An odd file inside the folder, through the Windows build.
+if [ -n "$brand_exe" ]; then
+    for odd in fifo directory device; do
+        make_folder "$work/case"
+        rm "$work/case/config.xml"
+        case $odd in
+        fifo) mkfifo "$work/case/config.xml" ;;
+        directory) mkdir "$work/case/config.xml" ;;
+        device) ln -s /dev/zero "$work/case/config.xml" ;;
+        esac
+        timeout 60 "${WINE:-wine}" "$brand_exe" "Z:$client" "Z:$work/case" "Z:$work/bad.exe" >"$work/out" 2>"$work/err" </dev/null
+        status=$?
+        [ "$status" -eq 2 ] || fail "Windows brand with config.xml a $odd: exit $status, expected 2"
+        grep -q "config\.xml: .*(the configuration document)" "$work/err" ||
+            fail "Windows brand with config.xml a $odd: $(cat "$work/err")"
+        [ -e "$work/bad.exe" ] && fail "Windows brand with config.xml a $odd: an output file appeared"
+    done
+fi
 
 # addresses.txt as Notepad writes it: a byte-order mark, CR LF, blanks
 # around the addresses; schemes in any case.

@@ -163,12 +163,15 @@ done
 rm -f "$work"/client.exe.stamping*
 cp "$work/stamped.exe" "$work/client.exe"
 
-# Two runs never share a temporary name.
-names=$(for run in 1 2; do
-    strace -f -e trace=openat "$tool" write "$work/client.exe" "$login" "$service" 2>&1 >/dev/null |
-        sed -n 's/.*"\([^"]*client\.exe\.stamping[^"]*\)".*/\1/p'
-done | sort -u | wc -l)
-if command -v strace >/dev/null 2>&1; then [ "$names" -eq 2 ] || fail "two runs used $names temporary name(s)"; fi
+# Two runs never share a temporary name: seen where the system lets strace
+# watch the tool's opens.
+if strace -o /dev/null true >/dev/null 2>&1; then
+    names=$(for run in 1 2; do
+        strace -f -e trace=openat "$tool" write "$work/client.exe" "$login" "$service" 2>&1 >/dev/null |
+            sed -n 's/.*"\([^"]*client\.exe\.stamping[^"]*\)".*/\1/p'
+    done | sort -u | wc -l)
+    [ "$names" -eq 2 ] || fail "two runs used $names temporary name(s)"
+fi
 
 # Where a file is expected: a directory, a FIFO, a device or a link to one,
 # a file larger than any executable. Each is refused at once as a file the
