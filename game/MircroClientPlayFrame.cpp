@@ -2,6 +2,7 @@
 
 #include <mshtml.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/ClientConfig.h"
@@ -23,7 +24,37 @@ const wchar_t kLogoImageName[] = L"Logo.png";
 
 }  // namespace
 
-CMircroClientPlayFrame::~CMircroClientPlayFrame() { m_TrayIcon.Remove(); }
+CMircroClientPlayFrame::~CMircroClientPlayFrame() {
+    m_TrayIcon.Remove();
+    if (m_pEnded != nullptr) *m_pEnded = true;
+}
+
+CMircroClientPlayFrame* CMircroClientPlayFrame::Open(const CDuiString& address, DWORD style) {
+    CMircroClientPlayFrame* frame = new CMircroClientPlayFrame();
+    // Before Create: the window reads its address while it is created.
+    frame->SetGameAddress(address);
+    bool ended = false;
+    frame->m_pEnded = &ended;
+    const HWND hWnd =
+        frame->Create(nullptr, GetClientConfig().WindowTitle(kShippedGameWindowTitle), style, 0, 0, 0, 0, 0);
+    if (ended) return nullptr;
+    frame->m_pEnded = nullptr;
+    if (hWnd != nullptr) return frame;
+    // Refused before the window existed: nothing else will end the object.
+    delete frame;
+    return nullptr;
+}
+
+void CMircroClientPlayFrame::PlaceOnMonitorOf(HWND hWndOther) {
+    const RECT area = WorkAreaOfMonitorOf(hWndOther);
+    RECT window = {};
+    ::GetWindowRect(m_hWnd, &window);
+    const int width = std::min(window.right - window.left, area.right - area.left);
+    const int height = std::min(window.bottom - window.top, area.bottom - area.top);
+    const int x = area.left + (area.right - area.left - width) / 2;
+    const int y = area.top + (area.bottom - area.top - height) / 2;
+    ::SetWindowPos(m_hWnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void CMircroClientPlayFrame::SetGameAddress(CDuiString address) { m_sGameAddress = address; }
 
@@ -76,7 +107,9 @@ HICON CMircroClientPlayFrame::LoadSmallIcon() const {
 void CMircroClientPlayFrame::ShowLogo(HICON hIcon) {
     std::unique_ptr<TImageInfo> image(CRenderEngine::LoadImageFromHICON(hIcon));
     if (!image) return;
-    if (m_PaintManager.AddImage(kLogoImageName, image->hBitmap, image->nX, image->nY, false) == nullptr) {
+    // With its alpha, as the shell draws it: its transparent corners are not
+    // the black that their colour is.
+    if (m_PaintManager.AddImage(kLogoImageName, image->hBitmap, image->nX, image->nY, true) == nullptr) {
         CRenderEngine::FreeImage(image.release());
         return;
     }
@@ -89,9 +122,9 @@ void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
     if (msg.pSender == nullptr) return;
     const CDuiString& name = msg.pSender->GetName();
     if (name == L"restorebtn") {
-        SwapMaxRestore(msg.pSender, m_pMaxBtn, SW_RESTORE);
+        ::ShowWindow(m_hWnd, SW_RESTORE);
     } else if (name == L"maxbtn") {
-        SwapMaxRestore(msg.pSender, m_pRestoreBtn, SW_SHOWMAXIMIZED);
+        ::ShowWindow(m_hWnd, SW_SHOWMAXIMIZED);
     } else if (name == L"kefubtn") {
         OpenServicePage();
     } else if (name == L"minbtn") {
@@ -103,15 +136,28 @@ void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
     }
 }
 
-void CMircroClientPlayFrame::SwapMaxRestore(CControlUI* pClicked, CControlUI* pOther, int showCommand) {
-    pClicked->SetVisible(false);
-    if (pOther != nullptr) pOther->SetVisible(true);
-    ::ShowWindow(m_hWnd, showCommand);
+LRESULT CMircroClientPlayFrame::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    if (wParam == SIZE_MAXIMIZED) ShowPairFor(true);
+    if (wParam == SIZE_RESTORED) ShowPairFor(false);
+    return WindowImplBase::OnSize(uMsg, wParam, lParam, bHandled);
+}
+
+void CMircroClientPlayFrame::ShowPairFor(bool maximised) {
+    if (m_pRestoreBtn != nullptr) m_pRestoreBtn->SetVisible(maximised);
+    if (m_pMaxBtn != nullptr) m_pMaxBtn->SetVisible(!maximised);
 }
 
 LRESULT CMircroClientPlayFrame::ResponseDefaultKeyEvent(WPARAM) { return 0; }
 
 LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    // A taskbar that was made again (after the shell restarted) has lost
+    // every icon and says so to every top-level window.
+    // Taskbar creation notification: learn.microsoft.com/windows/win32/shell/taskbar#taskbar-creation-notification
+    static const UINT taskbarCreated = ::RegisterWindowMessageW(kTaskbarCreatedMessage);
+    if (uMsg == taskbarCreated && taskbarCreated != 0) {
+        m_TrayIcon.AddAgain();
+        return 0;
+    }
     switch (uMsg) {
     case WM_TRAYICON:
         OnTrayIconMessage(lParam);
@@ -139,7 +185,7 @@ void CMircroClientPlayFrame::OnTrayIconMessage(LPARAM mouseMessage) {
     switch (mouseMessage) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        ShowIfHidden();
+        ShowGame();
         break;
     case WM_RBUTTONDOWN:
         ShowTrayMenu(m_hWnd);
@@ -151,15 +197,23 @@ void CMircroClientPlayFrame::OnTrayIconMessage(LPARAM mouseMessage) {
 
 void CMircroClientPlayFrame::OnMenuCommand(UINT command) {
     if (command == ID_SHOW_GAME) {
-        ShowIfHidden();
+        ShowGame();
     } else if (command == ID_EXIT_GAME) {
         ConfirmExit();
     }
 }
 
-// A minimised window counts as visible and stays minimised.
-void CMircroClientPlayFrame::ShowIfHidden() {
-    if (!::IsWindowVisible(m_hWnd)) ::ShowWindow(m_hWnd, SW_SHOW);
+// Restoring a minimised window gives it back its state from before, so a
+// maximised one comes back maximised. The click on the icon (or the menu
+// command it led to) lets the icon's owner take the foreground.
+// SetForegroundWindow, Remarks: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-setforegroundwindow
+void CMircroClientPlayFrame::ShowGame() {
+    if (::IsIconic(m_hWnd)) {
+        ::ShowWindow(m_hWnd, SW_RESTORE);
+    } else if (!::IsWindowVisible(m_hWnd)) {
+        ::ShowWindow(m_hWnd, SW_SHOW);
+    }
+    ::SetForegroundWindow(m_hWnd);
 }
 
 void CMircroClientPlayFrame::ConfirmExit() {

@@ -17,6 +17,10 @@ class CMircroClientPlayFrame : public WindowImplBase, public CWebBrowserEventHan
 public:
     CMircroClientPlayFrame() = default;
 
+    // A game window on the address, created with that style; null, and no
+    // object left behind, when the system could not make its window.
+    static CMircroClientPlayFrame* Open(const CDuiString& address, DWORD style);
+
     const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
@@ -33,6 +37,11 @@ public:
 
     void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
 
+    // Centres the window in the work area of the other window's monitor, no
+    // larger than that work area, so that restored it lies whole on the
+    // screen with its title bar within reach.
+    void PlaceOnMonitorOf(HWND hWndOther);
+
 protected:
     // The object deletes itself after its window's last message.
     ~CMircroClientPlayFrame() override;
@@ -45,15 +54,21 @@ protected:
     UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
     UINT GetResourceID() const override { return IDR_SKIN_PACKAGE; }
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    // The pair shows the action that applies to the window's real state,
+    // however it got there (the pair, the caption, the system menu, keys,
+    // snapping).
+    LRESULT OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:
     void SetUpBrowser();
     HICON LoadSmallIcon() const;
     void ShowLogo(HICON hIcon);
-    void ShowIfHidden();
+    // Brings the game back for the player: shown, restored from the
+    // taskbar as it was (maximised or not), and in front.
+    void ShowGame();
     void OnTrayIconMessage(LPARAM mouseMessage);
     void OnMenuCommand(UINT command);
-    void SwapMaxRestore(CControlUI* pClicked, CControlUI* pOther, int showCommand);
+    void ShowPairFor(bool maximised);
 
     CWebBrowserUI* m_pWebBrowser = nullptr;
     // The notification-area icon and the title bar's logo. The shell keeps
@@ -66,4 +81,7 @@ private:
     CDuiString m_sGameAddress;
     // The exit question is up: further close requests wait for its answer.
     bool m_bAskingExit = false;
+    // Set by Open while it waits for the window's creation: the object may
+    // end inside a creation that fails, and then says so here.
+    bool* m_pEnded = nullptr;
 };

@@ -66,3 +66,7 @@ void TrayIcon::Remove() {
     }
     m_hWnd = nullptr;
 }
+
+void TrayIcon::AddAgain() {
+    if (m_nid.hWnd != nullptr) g_shellNotifyIcon(NIM_ADD, &m_nid);
+}

@@ -9,6 +9,8 @@
 // The shell's callback message to the owner window, with the mouse message
 // in lParam.
 const UINT WM_TRAYICON = WM_USER + 1;
+// The registered message a newly made taskbar sends every top-level window.
+const wchar_t kTaskbarCreatedMessage[] = L"TaskbarCreated";
 
 // The shell call every record makes. Replaceable so that tests can see the
 // calls; the replacement is process-wide, like the shell itself.
@@ -30,6 +32,9 @@ public:
     void Add(HWND hWnd, HICON hIcon, const wchar_t* pstrToolTip);
     // Asks the shell to delete the icon once; later calls do nothing.
     void Remove();
+    // Hands the shell the same record again, for a taskbar that lost its
+    // icons; nothing while no icon is added.
+    void AddAgain();
 
     HWND GetOwnerWindow() const { return m_hWnd; }
     HICON GetIcon() const { return m_hIcon; }

@@ -8,8 +8,8 @@ namespace {
 
 CMicroClientLogin* g_pLoginInstance = nullptr;
 
-// Posted to itself when the panel closed on its own, to put a fresh one in
-// its place once the panel's destruction is over.
+// Posted to itself when the panel was lost while this window lives, to put
+// a fresh one in its place once the panel's destruction is over.
 const UINT WM_RECREATE_WEBFRAME = WM_APP + 1;
 
 // The panel takes the caption off while it is created.
@@ -57,17 +57,20 @@ LRESULT CMicroClientLogin::PaintKeepingPanelOnTop(WPARAM wParam, LPARAM lParam) 
     const LRESULT result = WindowImplBase::HandleMessage(WM_PAINT, wParam, lParam);
     // The first paint turns the window layered. Some window systems give a
     // window that becomes layered a new surface stacked above everything,
-    // the owned panel included; lay the panel over it again.
-    if (!wasLayered && (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0) PlaceWebFrame();
+    // the owned panel included; lay the panel over it again. Only restacked:
+    // the login window, just shown, keeps the keyboard focus.
+    if (!wasLayered && (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0) {
+        PlaceWebFrame(CMircroClientWebFrame::kKeepActivation);
+    }
     return result;
 }
 
-void CMicroClientLogin::PlaceWebFrame() {
+void CMicroClientLogin::PlaceWebFrame(CMircroClientWebFrame::Activation activation) {
     if (m_pWebFrame == nullptr) return;
     // Without a frame the window rectangle is the client area on screen.
     RECT rect;
     ::GetWindowRect(m_hWnd, &rect);
-    m_pWebFrame->SetFramePos(rect.left, rect.top, rect.right, rect.bottom);
+    m_pWebFrame->SetFramePos(rect.left, rect.top, rect.right, rect.bottom, activation);
 }
 
 void CMicroClientLogin::CreateWebFrame() {
@@ -81,9 +84,10 @@ void CMicroClientLogin::CreateWebFrame() {
 
 void CMicroClientLogin::OnWebFrameLost(CMircroClientWebFrame* pFrame) {
     if (pFrame != m_pWebFrame) return;
-    // The panel can close on its own (Escape in its page, Alt+F4): stop using
-    // it at once, and put a fresh one in its place unless this window is
-    // itself going away.
+    // Should the panel's window end while this window lives (its own close
+    // requests end the program instead, so only something from outside
+    // destroys it): stop using it at once, and put a fresh one in its place
+    // unless this window is itself going away.
     m_pWebFrame = nullptr;
     if (::IsWindow(m_hWnd)) PostMessage(WM_RECREATE_WEBFRAME);
 }
@@ -97,6 +101,9 @@ void CMicroClientLogin::OnFinalMessage(HWND) {
 
 void CMicroClientLogin::InitWindow() {
     const ClientConfig& config = GetClientConfig();
+    // A window of no size shows nothing and could never be closed: the
+    // player would be left with a process that only the task manager ends.
+    if (config.loginFrameSize.cx <= 0 || config.loginFrameSize.cy <= 0) FailForUnusableSkin();
     SetIcon(IDI_APP_ICON);
     ResizeClient(config.loginFrameSize.cx, config.loginFrameSize.cy);
     // The band is as tall as the frame is wide, so for a frame wider than high

@@ -39,7 +39,7 @@ private:
     // Creates, records and shows a panel at the configured offset.
     void CreateWebFrame();
     // Places the panel at its offset from this window's screen rectangle.
-    void PlaceWebFrame();
+    void PlaceWebFrame(CMircroClientWebFrame::Activation activation = CMircroClientWebFrame::kActivate);
     LRESULT PaintKeepingPanelOnTop(WPARAM wParam, LPARAM lParam);
 
     CMircroClientWebFrame* m_pWebFrame = nullptr;

@@ -93,7 +93,7 @@ void CMircroClientWebFrame::InitWindow() {
     if (!browser->IsVisible()) browser->SetVisible(true);
 }
 
-void CMircroClientWebFrame::SetFramePos(int left, int top, int right, int bottom) {
+void CMircroClientWebFrame::SetFramePos(int left, int top, int right, int bottom, Activation activation) {
     int x = left;
     int y = top;
     // Its own flag: a panel rectangle at the corner (0, 0) gives offsets that
@@ -113,7 +113,8 @@ void CMircroClientWebFrame::SetFramePos(int left, int top, int right, int bottom
     // follows it: a move of the hidden login window must not bring the login
     // page back over the game.
     const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-    const UINT flags = (owner == nullptr || ::IsWindowVisible(owner)) ? SWP_SHOWWINDOW : SWP_NOACTIVATE;
+    UINT flags = (owner == nullptr || ::IsWindowVisible(owner)) ? SWP_SHOWWINDOW : SWP_NOACTIVATE;
+    if (activation == kKeepActivation) flags |= SWP_NOACTIVATE;
     ::SetWindowPos(m_hWnd, nullptr, x, y, m_nWidth, m_nHeight, flags);
 }
 
@@ -140,17 +141,32 @@ CDuiString CMircroClientWebFrame::LoginAddress() const {
     return m_pWebBrowser != nullptr ? m_pWebBrowser->GetHomePage() : CDuiString();
 }
 
+LRESULT CMircroClientWebFrame::ResponseDefaultKeyEvent(WPARAM) { return 0; }
+
+LRESULT CMircroClientWebFrame::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {
+    bHandled = TRUE;
+    if (m_pPlayFrame != nullptr) return 0;
+    CMicroClientLogin* login = CMicroClientLogin::GetInstance();
+    if (login != nullptr) login->Close(1);
+    return 0;
+}
+
 void CMircroClientWebFrame::HandOver(const CDuiString& address) {
-    if (m_pPlayFrame == nullptr) {
-        m_pPlayFrame = new CMircroClientPlayFrame();
-        // Before Create: the game window reads its address while it is created.
-        m_pPlayFrame->SetGameAddress(GameAddressFrom(address));
-        m_pPlayFrame->Create(nullptr, GetClientConfig().WindowTitle(kShippedGameWindowTitle), kPlayFrameStyle, 0, 0, 0,
-                             0, 0);
-        m_pPlayFrame->CenterWindow();
-    }
+    // Without a game window the player keeps the login page; the next
+    // navigation to the game tries again.
+    if (m_pPlayFrame == nullptr && !OpenPlayFrame(address)) return;
     CMicroClientLogin* login = CMicroClientLogin::GetInstance();
     if (login != nullptr) login->ShowWindow(false, true);
     ShowWindow(false, true);
     ::SendMessageW(m_pPlayFrame->GetHWND(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+}
+
+bool CMircroClientWebFrame::OpenPlayFrame(const CDuiString& address) {
+    m_pPlayFrame = CMircroClientPlayFrame::Open(GameAddressFrom(address), kPlayFrameStyle);
+    if (m_pPlayFrame == nullptr) return false;
+    // On the monitor the player has the login window on, not the one
+    // nearest the corner the window was made at.
+    const CMicroClientLogin* login = CMicroClientLogin::GetInstance();
+    m_pPlayFrame->PlaceOnMonitorOf(login != nullptr ? login->GetHWND() : m_hWnd);
+    return true;
 }

@@ -28,9 +28,13 @@ public:
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
 
+    // Whether placing the panel also activates it, as a move of the login
+    // window does, or only lays it over the login window again.
+    enum Activation { kActivate, kKeepActivation };
+
     // The first call records offset and size; later calls place the panel at
     // the recorded offset from the given rectangle's top-left corner.
-    void SetFramePos(int left, int top, int right, int bottom);
+    void SetFramePos(int left, int top, int right, int bottom, Activation activation = kActivate);
     void SetOwnerNotify(IWebFrameOwner* pOwner) { m_pOwner = pOwner; }
 
     // Any navigation of the panel's own browser whose address holds the
@@ -49,9 +53,19 @@ protected:
     UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
     UINT GetResourceID() const override { return IDR_SKIN_PACKAGE; }
     LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    // Escape in the login page is no request to close it: whatever the
+    // player typed there would be gone.
+    LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
+    // Before the hand-over a close request for the panel (Alt+F4 in the
+    // page, WM_CLOSE from outside) is the login window's close; the hidden
+    // panel after it closes on no request.
+    LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:
     void HandOver(const CDuiString& address);
+    // The game window on that address, placed on the login window's monitor;
+    // false, with nothing left of it, when its window cannot be made.
+    bool OpenPlayFrame(const CDuiString& address);
     // The navigating frame is the panel's browser itself, not a frame in it.
     bool IsOwnNavigation(IDispatch* pDisp) const;
     CDuiString LoginAddress() const;

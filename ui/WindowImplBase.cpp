@@ -18,6 +18,8 @@ void FailForMissingLayout() {
 
 }  // namespace
 
+void WindowImplBase::FailForUnusableSkin() { FailForMissingLayout(); }
+
 void WindowImplBase::OnFinalMessage(HWND) {
     m_PaintManager.RemovePreMessageFilter(this);
     m_PaintManager.RemoveNotifier(this);
@@ -79,11 +81,10 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     m_PaintManager.Init(m_hWnd);
     m_PaintManager.AddPreMessageFilter(this);
 
-    // Without the package the window lives on empty: no controls and no
-    // InitWindow, and nothing is reported.
+    // Without the package no window of the program could show anything.
     if (GetResourceType() == UILIB_ZIPRESOURCE &&
         !EnsureSkinPackage(CPaintManagerUI::GetResourceDll(), GetResourceID())) {
-        return 0;
+        FailForUnusableSkin();
     }
 
     const CDuiString layoutFile = GetLayoutFile();

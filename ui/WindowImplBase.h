@@ -55,6 +55,10 @@ protected:
     virtual CDuiString GetZIPFileName() const { return CDuiString(); }
     virtual UINT GetResourceID() const { return 0; }
 
+    // The report a layout that cannot be loaded gets, for any skin a window
+    // cannot be made from; the process ends with exit code 1.
+    static void FailForUnusableSkin();
+
     CControlUI* CreateControl(const wchar_t* /*pstrClass*/) override { return nullptr; }
     // "click" goes to OnClick.
     bool NotifyPump(TNotifyUI& msg) override;

@@ -14,12 +14,15 @@ HINSTANCE WindowInstance() {
 // RegisterClassExW: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-registerclassexw
 bool RegisteredOrShared(ATOM atom) { return atom != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS; }
 
-RECT WorkAreaNearest(HWND hWnd) {
+// MonitorFromWindow: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-monitorfromwindow
+RECT SystemWorkArea(HWND hWnd) {
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof(monitor);
     ::GetMonitorInfoW(::MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
     return monitor.rcWork;
 }
+
+WorkAreaLookup g_workAreaLookup = SystemWorkArea;
 
 // Keeps a span of the given length starting at `start` inside [low, high).
 int ClampSpan(int start, int length, int low, int high) {
@@ -29,6 +32,14 @@ int ClampSpan(int start, int length, int low, int high) {
 }
 
 }  // namespace
+
+RECT WorkAreaOfMonitorOf(HWND hWnd) { return g_workAreaLookup(hWnd); }
+
+WorkAreaLookup SetWorkAreaLookup(WorkAreaLookup lookup) {
+    const WorkAreaLookup previous = g_workAreaLookup;
+    g_workAreaLookup = lookup != nullptr ? lookup : SystemWorkArea;
+    return previous;
+}
 
 bool CWindowWnd::RegisterWindowClass() {
     WNDCLASSEXW wc = {};
@@ -92,7 +103,7 @@ void CWindowWnd::CenterWindow() {
 
     const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
     const bool overOwner = owner != nullptr && ::IsWindowVisible(owner) && !::IsIconic(owner);
-    const RECT area = WorkAreaNearest(overOwner ? owner : m_hWnd);
+    const RECT area = WorkAreaOfMonitorOf(overOwner ? owner : m_hWnd);
     RECT around = area;
     if (overOwner) ::GetWindowRect(owner, &around);
 

@@ -7,6 +7,15 @@
 #include "ui/DuiString.h"
 #include "ui/ScopedWin.h"
 
+// The work area (the monitor without the taskbar) of the monitor a window
+// lies on, or is nearest to; for a minimised window, the one of its
+// restored place.
+RECT WorkAreaOfMonitorOf(HWND hWnd);
+// Replaceable so that tests can lay out monitors the display does not
+// have; null restores the system's. Answers the lookup that was in place.
+typedef RECT (*WorkAreaLookup)(HWND hWnd);
+WorkAreaLookup SetWorkAreaLookup(WorkAreaLookup lookup);
+
 class CWindowWnd {
 public:
     CWindowWnd() = default;

@@ -178,8 +178,8 @@ def body_shape(inset, factor=4):
                         radius=max(1, (26 - i)) * f, fill=255)
     d.ellipse([(left + i) * f, (apex + i) * f, (right - i) * f,
                (2 * spring - apex - i) * f], fill=255)
-    # Login block, running off the right edge of the picture.
-    d.rounded_rectangle([(660 + i) * f, (118 + i) * f, (LOGIN_W + 40) * f, (694 - i) * f],
+    # Login block, closed at the picture's right edge like every other edge.
+    d.rounded_rectangle([(660 + i) * f, (118 + i) * f, (LOGIN_W - i) * f, (694 - i) * f],
                         radius=max(1, (16 - i)) * f, fill=255)
     # Crest: a pointed shield above the apex.
     cw, ct, cb = 34 - i, 4 + i * 1.4, 78 - i
@@ -624,6 +624,9 @@ def login_background():
     fill(img, GOLD, band(5, 2))
     fill(img, GOLD_HI, band(5, 1).point(lambda v: v // 2))
     fill(img, BRONZE, band(10, 1))
+    # The web panel covers its bed up to the window's edge, so the frame
+    # runs round the block above and below it, and the bed stays plain.
+    d.rectangle([x0, y0, x1 - 1, y1 - 1], fill=WEB_FILL)
 
     # The crest on top of the arch: a gem in a gold shield.
     crest = Image.new("L", img.size, 0)

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -234,12 +236,12 @@ TEST_F(GameWindowTest, OpensMaximisedAndThePairRestoresItCentredThenMaximisesItA
     ExpectRestoredAndCentred(m_hGame);
 }
 
-// The pair swaps only on its own clicks. After a double click on the caption
-// restored the window, "restorebtn" is still the one shown: its click
-// restores a window that is restored already, and only the click after it
-// (on "maxbtn" by then) maximises. Had the double click swapped the pair,
-// the first click would maximise and the second restore.
-TEST_F(GameWindowTest, CaptionDoubleClickRestoresTheMaximisedWindowWithoutSwappingThePair) {
+// The pair follows the window's state, however it changed. After a double
+// click on the caption restored the window, "maxbtn" is the one shown: its
+// click maximises, and the click after it (on "restorebtn" by then)
+// restores. Had the double click left the pair alone, the first click would
+// restore a restored window and do nothing visible.
+TEST_F(GameWindowTest, CaptionDoubleClickRestoresTheMaximisedWindowAndSwapsThePair) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_EQ(HitTestAt(m_hGame, kTitleTextPoint), HTCAPTION);
 
@@ -253,17 +255,15 @@ TEST_F(GameWindowTest, CaptionDoubleClickRestoresTheMaximisedWindowWithoutSwappi
     ExpectRestoredAndCentred(m_hGame);
 
     ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
-    EXPECT_FALSE(::IsZoomed(m_hGame)) << "the pair's click maximised: the double click swapped the pair";
-    ExpectRestoredAndCentred(m_hGame);
+    EXPECT_TRUE(CoversTheWorkArea(m_hGame)) << "the pair's click did not maximise: the pair was left as it was";
 
     ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
-    EXPECT_TRUE(CoversTheWorkArea(m_hGame)) << Describe(WindowRectOf(m_hGame));
+    ExpectRestoredAndCentred(m_hGame);
 }
 
 // The other way round: restored by the pair ("maxbtn" shown), maximised by a
-// double click on the caption, the pair's next click maximises a maximised
-// window and only the one after it restores.
-TEST_F(GameWindowTest, CaptionDoubleClickMaximisesTheRestoredWindowWithoutSwappingThePair) {
+// double click on the caption, the pair's next click restores.
+TEST_F(GameWindowTest, CaptionDoubleClickMaximisesTheRestoredWindowAndSwapsThePair) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
     ASSERT_FALSE(::IsZoomed(m_hGame));
@@ -273,9 +273,6 @@ TEST_F(GameWindowTest, CaptionDoubleClickMaximisesTheRestoredWindowWithoutSwappi
     PostNonClientDoubleClick(m_hGame, kTitleTextPoint, HTCAPTION);
     ASSERT_TRUE(WaitUntil([&] { return CoversTheWorkArea(m_hGame); }))
         << "the double click did not maximise: " << Describe(WindowRectOf(m_hGame));
-
-    ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
-    EXPECT_TRUE(CoversTheWorkArea(m_hGame)) << "the pair's click restored: the double click swapped the pair";
 
     ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
     ExpectRestoredAndCentred(m_hGame);
@@ -629,8 +626,8 @@ protected:
             ChooseTrayMenuItem(0);
             break;
         case ShowRequest::IconLeftClick:
-            ::PostMessageW(m_hTrayIcon, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-            ::PostMessageW(m_hTrayIcon, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            // With the pointer, where the icon is on the screen.
+            ClickWithMouse(m_hTrayIcon, POINT{5, 5});
             break;
         case ShowRequest::IconDoubleClick:
             ::PostMessageW(m_hTrayIcon, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
@@ -641,10 +638,9 @@ protected:
 };
 
 // Nothing in the program hides the game window; the case hides it from
-// outside to see the request show it, then sees a minimised window stay
-// minimised. The exit confirmation asked for afterwards comes through the
-// same queue, so the request before it has been handled when it shows.
-TEST_P(ShowRequestTest, ShowsAHiddenWindowAndLeavesAMinimisedOneMinimised) {
+// outside to see the request show it. A minimised window, maximised before,
+// comes back maximised and in front.
+TEST_P(ShowRequestTest, ShowsAHiddenWindowAndRestoresAMinimisedOneToTheFront) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ::ShowWindow(m_hGame, SW_HIDE);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(m_hGame); }));
@@ -656,14 +652,11 @@ TEST_P(ShowRequestTest, ShowsAHiddenWindowAndLeavesAMinimisedOneMinimised) {
     PostSystemCommand(m_hGame, SC_MINIMIZE);
     ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hGame) != FALSE; }));
     ASSERT_NO_FATAL_FAILURE(RequestShow());
-    ASSERT_NO_FATAL_FAILURE(ChooseTrayMenuItem(1));
-    const HWND box = WaitForBox();
-    ASSERT_NE(box, nullptr) << "no exit confirmation";
-    EXPECT_TRUE(::IsIconic(m_hGame)) << "the minimised window was restored";
+    EXPECT_TRUE(WaitUntil([&] { return !::IsIconic(m_hGame) && ::IsZoomed(m_hGame); }))
+        << "the minimised window was not restored to its maximised state";
     EXPECT_TRUE(::IsWindowVisible(m_hGame));
-    ASSERT_TRUE(PressMessageBoxButton(box, IDNO));
-    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box); }));
-    EXPECT_TRUE(::IsIconic(m_hGame));
+    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; })) << "the game window is not in front";
+    EXPECT_TRUE(CoversTheWorkArea(m_hGame));
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, ShowRequestTest,
@@ -671,6 +664,42 @@ INSTANTIATE_TEST_SUITE_P(Requests, ShowRequestTest,
                                            ShowCase{"IconLeftClick", ShowRequest::IconLeftClick},
                                            ShowCase{"IconDoubleClick", ShowRequest::IconDoubleClick}),
                          [](const ::testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
+
+// A restarting taskbar loses every icon and then broadcasts
+// "TaskbarCreated"; the game window's icon comes back into the tray.
+TEST_F(GameWindowTest, TheIconComesBackWhenTheTaskbarIsCreatedAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    NOTIFYICONDATAW lost = {};
+    lost.cbSize = sizeof(lost);
+    lost.hWnd = m_hGame;
+    lost.uID = 0;
+    ASSERT_TRUE(::Shell_NotifyIconW(NIM_DELETE, &lost));
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(m_hTrayIcon); })) << "the tray kept the icon";
+    ASSERT_EQ(NewTrayIcon(), nullptr);
+
+    DWORD_PTR answer = 0;
+    ::SendMessageTimeoutW(HWND_BROADCAST, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_ABORTIFHUNG,
+                          5000, &answer);
+
+    EXPECT_TRUE(WaitUntil([&] { return NewTrayIcon() != nullptr; })) << "the icon did not come back";
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+// Keys pressed on the keyboard once the game window is up: it is in front
+// with the focus, Escape does nothing and Enter clicks "kefubtn".
+TEST_F(GameWindowTest, RealKeysReachTheGameWindowEscapeDoesNothingAndEnterOpensTheServiceAddress) {
+    ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; })) << "the game window is not in front";
+
+    PressKeyWithInput(VK_ESCAPE);
+    PressKeyWithInput(VK_RETURN);
+
+    ASSERT_TRUE(WaitForOpenedCount(1)) << "Enter opened nothing";
+    EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
+    EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr) << "Escape asked to close";
+    EXPECT_TRUE(CoversTheWorkArea(m_hGame));
+}
 
 }  // namespace
 }  // namespace e2e

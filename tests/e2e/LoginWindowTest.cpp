@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/ClientCopies.h"
@@ -32,6 +33,17 @@ POINT CentreOf(const RECT& rect) {
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
+// The panel's only child windows are its browser's.
+bool HasBrowserWindow(HWND panel) { return panel != nullptr && ::GetWindow(panel, GW_CHILD) != nullptr; }
+
+// A window named for a failure message: its class and title.
+std::string Describe(HWND window) {
+    if (window == nullptr) return "none";
+    std::string text;
+    for (const wchar_t c : ClassNameOf(window) + L" \"" + TextOf(window) + L"\"") text += c < 128 ? static_cast<char>(c) : '?';
+    return text;
+}
+
 class LoginWindowTest : public ::testing::Test {
 protected:
     // Starts the client and waits until its login window is shown and has
@@ -50,6 +62,13 @@ protected:
         const bool painted =
             WaitUntil([&] { return (ExtendedStyleOf(login) & WS_EX_LAYERED) != 0 || !client.IsRunning(); });
         return painted && client.IsRunning() ? login : nullptr;
+    }
+
+    HWND Panel() const {
+        for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+            if (OwnerOf(window) == m_hLogin && TextOf(window) == L"VeskWindow") return window;
+        }
+        return nullptr;
     }
 
     bool WaitForIconic(bool iconic) const {
@@ -151,6 +170,25 @@ TEST_F(LoginWindowTest, EnterRightAfterStartMinimisesTheWindow) {
     EXPECT_TRUE(m_client->IsRunning());
 }
 
+// As the player finds the program once it is up: the login window is in
+// front and holds the system's focus, its panel's browser made, so a key
+// pressed on the keyboard reaches the login window and Enter clicks
+// "minbtn", the button with the toolkit's focus.
+TEST_F(LoginWindowTest, RightAfterStartUpItHoldsTheFocusAndARealEnterMinimisesIt) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    ASSERT_TRUE(WaitUntil([&] { return HasBrowserWindow(Panel()); })) << "the panel never made its browser";
+    // A sent message comes back only after what the window had to do before.
+    ASSERT_TRUE(AnswersMessages(m_hLogin));
+    ASSERT_TRUE(AnswersMessages(Panel()));
+
+    EXPECT_EQ(::GetForegroundWindow(), m_hLogin) << "in front: " << Describe(::GetForegroundWindow());
+    EXPECT_EQ(FocusOfThreadOf(m_hLogin), m_hLogin) << "focus: " << Describe(FocusOfThreadOf(m_hLogin));
+
+    PressKeyWithInput(VK_RETURN);
+    EXPECT_TRUE(WaitForIconic(true)) << "a real Enter did not minimise the login window";
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
 TEST_F(LoginWindowTest, EscapeDoesNothing) {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     PostKey(m_hLogin, VK_ESCAPE);
@@ -211,24 +249,60 @@ TEST_F(LoginWindowTest, PackageWithoutLoginLayoutReportsAndEndsWithExitCodeOne) 
     EXPECT_EQ(exitCode, 1u);
 }
 
-TEST_F(LoginWindowTest, ClientWithoutPackageShowsNothingAndKeepsRunning) {
-    const ClientCopy copy = m_copies.WithoutPackage();
+// A skin the login window cannot be made from, by the package or by the
+// configured size, gets the report a missing layout gets, never a window
+// of no size that nothing can end.
+enum class UnusableSkin { NoPackage, ZeroWidth, NegativeHeight };
+
+struct UnusableSkinCase {
+    const char* name;
+    UnusableSkin skin;
+};
+
+void PrintTo(const UnusableSkinCase& c, std::ostream* out) { *out << c.name; }
+
+class UnusableSkinTest : public LoginWindowTest, public ::testing::WithParamInterface<UnusableSkinCase> {
+protected:
+    // The configured size is replaced by one of as many characters.
+    ClientCopy MakeCopy() {
+        const std::string shipped = "<loginFrameSize value=\"1323,735\"/>";
+        switch (GetParam().skin) {
+        case UnusableSkin::NoPackage:
+            return m_copies.WithoutPackage();
+        case UnusableSkin::ZeroWidth:
+            return m_copies.WithConfigText(shipped, "<loginFrameSize value=\"0000,735\"/>");
+        case UnusableSkin::NegativeHeight:
+            return m_copies.WithConfigText(shipped, "<loginFrameSize value=\"1323,-35\"/>");
+        }
+        return ClientCopy();
+    }
+};
+
+TEST_P(UnusableSkinTest, IsReportedAndTheProgramEndsWithExitCodeOne) {
+    const ClientCopy copy = MakeCopy();
     ASSERT_TRUE(copy.IsMade()) << copy.failure;
+    ASSERT_GT(copy.patchedPlaces, 0);
     m_client = std::make_unique<ClientProcess>(copy.path);
     ASSERT_TRUE(m_client->IsStarted());
 
-    // Start-up shows the window even without content; by then any report
-    // would have come and gone, since creating the window waits for it.
-    const HWND login = m_client->WaitForVisibleUnownedWindow(kWindowClass, kDefaultDeadlineMs);
-    ASSERT_NE(login, nullptr) << "start-up did not get as far as showing the window";
-    const RECT window = WindowRectOf(login);
-    EXPECT_EQ(window.right - window.left, 0) << "the window was sized without its layout";
-    EXPECT_EQ(window.bottom - window.top, 0);
-    EXPECT_EQ(m_client->WindowsOfClass(kWindowClass).size(), 1u) << "no web panel without initialisation";
-    EXPECT_EQ(FindMessageBox(m_client->Id(), L"Duilib"), nullptr);
-    EXPECT_TRUE(AnswersMessages(login)) << "the message loop should be running";
-    EXPECT_TRUE(m_client->IsRunning());
+    const HWND box = m_client->WaitForMessageBox(L"Duilib", kDefaultDeadlineMs);
+    ASSERT_NE(box, nullptr) << "no report; the client is " << (m_client->IsRunning() ? "still running" : "gone");
+    EXPECT_EQ(MessageBoxText(box), L"加载资源文件失败");
+    for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+        EXPECT_FALSE(::IsWindowVisible(window)) << "a window was shown before the report";
+    }
+
+    ASSERT_TRUE(PressMessageBoxButton(box, IDOK));
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the client kept running";
+    EXPECT_EQ(exitCode, 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Skins, UnusableSkinTest,
+                         ::testing::Values(UnusableSkinCase{"NoPackage", UnusableSkin::NoPackage},
+                                           UnusableSkinCase{"ZeroWidth", UnusableSkin::ZeroWidth},
+                                           UnusableSkinCase{"NegativeHeight", UnusableSkin::NegativeHeight}),
+                         [](const ::testing::TestParamInfo<UnusableSkinCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace e2e

@@ -196,6 +196,41 @@ void PostSystemCommand(HWND window, WPARAM command) {
     ::PostMessageW(window, WM_SYSCOMMAND, command, 0);
 }
 
+namespace {
+
+void SendKeyInput(UINT virtualKey, DWORD flags) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(virtualKey);
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+}  // namespace
+
+void PressKeyWithInput(UINT virtualKey, bool alt) {
+    if (alt) SendKeyInput(VK_MENU, 0);
+    SendKeyInput(virtualKey, 0);
+    SendKeyInput(virtualKey, KEYEVENTF_KEYUP);
+    if (alt) SendKeyInput(VK_MENU, KEYEVENTF_KEYUP);
+}
+
+void ClickWithMouse(HWND window, POINT client) {
+    const POINT screen = ClientToScreenPoint(window, client);
+    MovePointerTo(screen);
+    SendMouseInput(MOUSEEVENTF_LEFTDOWN, screen);
+    SendMouseInput(MOUSEEVENTF_LEFTUP, screen);
+}
+
+HWND FocusOfThreadOf(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+    if (thread == 0 || !::GetGUIThreadInfo(thread, &info)) return nullptr;
+    return info.hwndFocus;
+}
+
 bool DragWithMouse(HWND window, POINT client, POINT offset) {
     const POINT start = ClientToScreenPoint(window, client);
     const RECT original = WindowRectOf(window);

@@ -47,6 +47,17 @@ void PostNonClientDoubleClick(HWND window, POINT client, WPARAM hitTest);
 void PostKey(HWND window, UINT virtualKey);
 void PostSystemCommand(HWND window, WPARAM command);
 
+// Keys pressed and released on the keyboard, through the system's input: they
+// reach whichever window holds the keyboard focus, as a player's would.
+// With alt, the key is pressed while Alt is held down (Alt+F4).
+void PressKeyWithInput(UINT virtualKey, bool alt = false);
+// A left click with the real mouse at the client point: the system delivers
+// it to whatever window lies there, and activates and focuses as it does.
+void ClickWithMouse(HWND window, POINT client);
+// The window that holds the keyboard focus on the window's thread; null
+// when that thread has none.
+HWND FocusOfThreadOf(HWND window);
+
 // A drag with the real mouse: press at the client point, move the pointer
 // by the offset in a few steps, release. Answers whether the window
 // followed the pointer at every step; the release comes in any case, so a

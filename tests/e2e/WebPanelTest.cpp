@@ -311,36 +311,104 @@ TEST_F(WebPanelTest, ALoginAddressOutsideAsciiReachesTheServerWhole) {
         << ::GetACP();
 }
 
-TEST_F(WebPanelTest, AfterEscapeClosesThePanelAFreshOneTakesItsPlace) {
+// Escape is no close request for the panel: whatever the player typed into
+// the login page stays. The login window goes on as before.
+TEST_F(WebPanelTest, EscapeToThePanelLeavesItInPlace) {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     const HWND panel = WaitForPlacedPanel();
     ASSERT_NE(panel, nullptr);
 
     PostKey(panel, VK_ESCAPE);
-
-    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(panel); })) << "Escape did not close the panel";
-    HWND fresh = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        fresh = Panel();
-        return fresh != nullptr && IsAtOffsetFrom(fresh, m_hLogin) && ::IsWindowVisible(fresh);
-    })) << "no fresh panel at the offset";
-    EXPECT_EQ(StyleOf(fresh), kPanelStyle) << std::hex << StyleOf(fresh);
-
-    // The login window goes on as before, and so does its new panel.
+    // Behind the key in the same queue: when the minimise has happened, the
+    // key was handled.
     PostClick(m_hLogin, CentreOf(kMinimiseButton));
     ASSERT_TRUE(WaitForIconic(true)) << "the minimise button stopped working";
+    EXPECT_TRUE(::IsWindow(panel)) << "Escape closed the panel";
+    EXPECT_EQ(Panel(), panel);
+
     PostSystemCommand(m_hLogin, SC_RESTORE);
     ASSERT_TRUE(WaitForIconic(false));
-    EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(fresh, m_hLogin); })) << Describe(fresh, m_hLogin);
-    // Minimised, the window was laid out at no size; its buttons are back in
-    // place only once the restored window has painted.
-    ASSERT_TRUE(WaitUntil([&] { return HasNoPendingPaint(m_hLogin); })) << "the restored window never painted";
+    EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(panel, m_hLogin); })) << Describe(panel, m_hLogin);
+    EXPECT_TRUE(::IsWindowVisible(panel));
+    EXPECT_TRUE(m_client->IsRunning());
+}
 
-    PostClick(m_hLogin, CentreOf(kCloseButton));
+// Keys pressed on the keyboard, where the system's focus is once the
+// program is up: on the login window, not on its panel.
+TEST_F(WebPanelTest, ARealEscapeRightAfterStartUpKeepsThePanel) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    const HWND panel = WaitForPlacedPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return HasBrowserWindow(panel); })) << "the panel never made its browser";
+    ASSERT_TRUE(AnswersMessages(panel));
+
+    PressKeyWithInput(VK_ESCAPE);
+    // Enter, pressed after it, minimises the login window only once it has
+    // the keys; then Escape has been handled as well.
+    PressKeyWithInput(VK_RETURN);
+    EXPECT_TRUE(WaitForIconic(true)) << "the keys did not reach the login window";
+    EXPECT_TRUE(::IsWindow(panel)) << "Escape closed the panel";
+    EXPECT_EQ(Panel(), panel);
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+class FocusInThePageTest : public WebPanelTest {
+protected:
+    // Starts the client and clicks into the login page, as a player who is
+    // about to type into its form.
+    void StartAndClickIntoThePage() {
+        ASSERT_NO_FATAL_FAILURE(StartClient());
+        m_hPanel = WaitForPlacedPanel();
+        ASSERT_NE(m_hPanel, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return HasBrowserWindow(m_hPanel); })) << "the panel never made its browser";
+        ASSERT_TRUE(AnswersMessages(m_hPanel));
+        ClickWithMouse(m_hPanel, POINT{kPanelSize.cx / 2, kPanelSize.cy / 2});
+        ASSERT_TRUE(WaitUntil([&] {
+            const HWND focus = FocusOfThreadOf(m_hPanel);
+            return focus == m_hPanel || ::IsChild(m_hPanel, focus);
+        })) << "the click gave the page no focus";
+    }
+
+    HWND m_hPanel = nullptr;
+};
+
+TEST_F(FocusInThePageTest, EscapeKeepsThePanelAndItsPage) {
+    ASSERT_NO_FATAL_FAILURE(StartAndClickIntoThePage());
+
+    PressKeyWithInput(VK_ESCAPE);
+    // Nothing announces a key that did nothing: a closing panel would be
+    // gone long before this.
+    WaitUntil([&] { return !::IsWindow(m_hPanel); }, kQuietMs);
+    EXPECT_TRUE(::IsWindow(m_hPanel)) << "Escape closed the panel, and the page with it";
+    EXPECT_EQ(Panel(), m_hPanel);
+    EXPECT_TRUE(::IsWindowVisible(m_hPanel));
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+// Alt+F4 with the focus in the page is the player's request to quit.
+TEST_F(FocusInThePageTest, AltF4EndsTheProgramWithExitCodeZero) {
+    ASSERT_NO_FATAL_FAILURE(StartAndClickIntoThePage());
+
+    PressKeyWithInput(VK_F4, true);
+
     DWORD exitCode = 0xFFFF;
     ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode))
-        << "the close button stopped working; the login window is "
-        << (::IsWindow(m_hLogin) ? (::IsWindowVisible(m_hLogin) ? "still shown" : "hidden") : "gone");
+        << "the client kept running; the panel is " << (::IsWindow(m_hPanel) ? "still there" : "gone");
+    EXPECT_EQ(exitCode, 0u);
+}
+
+// A close request for the panel from outside, before the hand-over: the
+// login window's close, as its close button's.
+TEST_F(WebPanelTest, ACloseRequestForThePanelEndsTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    const HWND panel = WaitForPlacedPanel();
+    ASSERT_NE(panel, nullptr);
+
+    ::PostMessageW(panel, WM_CLOSE, 0, 0);
+
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode))
+        << "the client kept running; the panel is " << (::IsWindow(panel) ? "still there" : "gone");
     EXPECT_EQ(exitCode, 0u);
 }
 
@@ -377,6 +445,33 @@ TEST_F(WebPanelTest, AConfirmedExitFromTheGameWindowTakesTheWholeProgramDown) {
     EXPECT_FALSE(::IsWindow(game));
     EXPECT_TRUE(WaitUntil([&] { return WindowsOfClassAnywhere(kTrayIconClass).size() == iconsBefore; }))
         << "the icon outlived the program";
+}
+
+// After the hand-over the hidden panel is no way out of the game: a close
+// request for it leaves the program as it was. The game window's close,
+// queued behind it, shows that it was handled.
+TEST_F(WebPanelTest, AfterTheHandOverTheHiddenPanelIgnoresACloseRequest) {
+    ASSERT_NO_FATAL_FAILURE(StartCopy(std::string(kKeywordPage) + "|http://127.0.0.1:18631/ServiceCenter", true));
+    HWND game = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        game = GameWindow();
+        return game != nullptr && ::IsZoomed(game) && !::IsWindowVisible(m_hLogin);
+    })) << "no hand-over to the game window";
+    const HWND panel = Panel();
+    ASSERT_NE(panel, nullptr);
+
+    ::PostMessageW(panel, WM_CLOSE, 0, 0);
+    ::PostMessageW(game, WM_CLOSE, 0, 0);
+
+    const HWND box = m_client->WaitForMessageBox(L"提示", kDefaultDeadlineMs);
+    ASSERT_NE(box, nullptr) << "no exit confirmation; the game window is " << (::IsWindow(game) ? "there" : "gone");
+    EXPECT_TRUE(::IsWindow(panel)) << "the hidden panel closed";
+    EXPECT_FALSE(::IsWindowVisible(panel));
+    EXPECT_TRUE(::IsWindow(m_hLogin));
+    EXPECT_TRUE(::IsWindow(game));
+    ASSERT_TRUE(PressMessageBoxButton(box, IDNO));
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box); }));
+    EXPECT_TRUE(m_client->IsRunning());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "app/ClientConfig.h"
 #include "app/ConfigSettings.h"
 #include "login/MicroClientLogin.h"
+#include "skin/resource.h"
+#include "ui/readers/Markup.h"
 #include "ui/PaintManagerUI.h"
 #include "tests/support/EnglishBrand.h"
 #include "ui/ScopedWin.h"
@@ -155,6 +157,10 @@ LoginWindowProbe& LoginWindowProbe::Instance() {
 }
 
 LoginWindowProbe::LoginWindowProbe() {
+    // Sized by the shipped configuration, as at start-up.
+    CMarkup document;
+    LoadConfigDocument(document, IDR_CONFIG_DOCUMENT);
+    ReadClientConfig(document, GetClientConfig());
     // Hidden, as it is while the game runs.
     m_hWnd = CMicroClientLogin::GetInstance()->Create(nullptr, L"login window under test", WS_POPUP, 0, 0, 0, 0, 0);
     if (m_hWnd == nullptr) return;

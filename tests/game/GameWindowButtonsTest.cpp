@@ -57,19 +57,64 @@ TEST_F(GameWindowButtons, RestoreAndMaximiseSwapThePair) {
     EXPECT_FALSE(IsShown(L"maxbtn"));
 }
 
-TEST_F(GameWindowButtons, ACaptionDoubleClickLeavesThePairAlone) {
-    DoubleClickCaption();
-    ASSERT_TRUE(PumpUntil([&] { return !::IsZoomed(hWnd); })) << "the system's caption handling did not restore";
+// However the window is maximised or restored, the pair shows the action
+// that applies next: "restorebtn" on a maximised window, "maxbtn" on a
+// restored one.
+enum class StateChange { CaptionDoubleClick, SystemCommand, ShowWindowCall };
+
+struct StateChangeCase {
+    const char* name;
+    StateChange how;
+};
+
+void PrintTo(const StateChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class GameWindowPair : public GameWindowButtons, public ::testing::WithParamInterface<StateChangeCase> {
+protected:
+    void Change(bool maximise) {
+        switch (GetParam().how) {
+        case StateChange::CaptionDoubleClick:
+            DoubleClickCaption();
+            break;
+        case StateChange::SystemCommand:
+            // The system menu's commands, and the system's keys for them.
+            ::PostMessageW(hWnd, WM_SYSCOMMAND, maximise ? SC_MAXIMIZE : SC_RESTORE, 0);
+            break;
+        case StateChange::ShowWindowCall:
+            // What snapping and other programs do.
+            ::ShowWindow(hWnd, maximise ? SW_MAXIMIZE : SW_RESTORE);
+            break;
+        }
+    }
+};
+
+TEST_P(GameWindowPair, FollowsTheWindowHoweverItIsMaximisedOrRestored) {
+    ASSERT_NO_FATAL_FAILURE(Change(false));
+    ASSERT_TRUE(PumpUntil([&] { return !::IsZoomed(hWnd); })) << "not restored";
+    ASSERT_TRUE(PumpQueued());
     EXPECT_TRUE(SameRect(WindowRect(hWnd), CentredRestoredRect()));
+    EXPECT_TRUE(IsShown(L"maxbtn"));
+    EXPECT_FALSE(IsShown(L"restorebtn"));
+
+    ASSERT_NO_FATAL_FAILURE(Change(true));
+    ASSERT_TRUE(PumpUntil([&] { return ::IsZoomed(hWnd) != FALSE; })) << "not maximised";
+    ASSERT_TRUE(PumpQueued());
     EXPECT_TRUE(IsShown(L"restorebtn"));
     EXPECT_FALSE(IsShown(L"maxbtn"));
 
-    ASSERT_TRUE(PumpQueued());
-    DoubleClickCaption();
-    ASSERT_TRUE(PumpUntil([&] { return ::IsZoomed(hWnd) != FALSE; }));
-    EXPECT_TRUE(IsShown(L"restorebtn"));
-    EXPECT_FALSE(IsShown(L"maxbtn"));
+    // The button shown is the one that acts: its click restores.
+    Click(L"restorebtn");
+    ASSERT_TRUE(PumpUntil([&] { return !::IsZoomed(hWnd); })) << "the visible button did nothing";
+    EXPECT_TRUE(IsShown(L"maxbtn"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, GameWindowPair,
+                         ::testing::Values(StateChangeCase{"CaptionDoubleClick", StateChange::CaptionDoubleClick},
+                                           StateChangeCase{"SystemCommand", StateChange::SystemCommand},
+                                           StateChangeCase{"ShowWindowCall", StateChange::ShowWindowCall}),
+                         [](const ::testing::TestParamInfo<StateChangeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GameWindowButtons, MinimiseGoesToTheTaskbarWithoutHiding) {
     Click(L"minbtn");

@@ -62,7 +62,7 @@ protected:
         CControlUI* browserControl = frame->GetPaintManager().FindControl(L"WebBrowser");
         ASSERT_NE(browserControl, nullptr);
         browserControl->SetAttribute(L"clsid", kFakeBrowserClsidText);
-        frame->CenterWindow();
+        frame->PlaceOnMonitorOf(LoginWindowProbe::Instance().Handle());
         ::SendMessageW(hWnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         ASSERT_TRUE(window_test::PumpUntil([&] { return browser.InPlaceWindow() != nullptr; }, 10000))
             << "the first paint never made the browser";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -226,17 +227,98 @@ INSTANTIATE_TEST_SUITE_P(Messages, GameWindowIconClick,
                              return std::string(info.param.name);
                          });
 
-TEST_F(GameWindowTray, AMinimisedWindowStaysMinimised) {
+// A show request is the player asking for the game: a minimised window
+// comes back as it was before (maximised or not) and comes to the front,
+// wherever the player was before.
+enum class ShowRequest { IconLeftDown, IconDoubleClick, MenuShowGame };
+
+struct MinimisedShowCase {
+    const char* name;
+    ShowRequest request;
+    bool maximisedBefore;
+};
+
+void PrintTo(const MinimisedShowCase& c, std::ostream* os) { *os << c.name; }
+
+class GameWindowShowMinimised : public game_test::GameWindowTest,
+                                public ::testing::WithParamInterface<MinimisedShowCase> {
+protected:
+    void RequestShow() {
+        switch (GetParam().request) {
+        case ShowRequest::IconLeftDown:
+            EXPECT_EQ(::SendMessageW(hWnd, WM_TRAYICON, 0, WM_LBUTTONDOWN), 1);
+            break;
+        case ShowRequest::IconDoubleClick:
+            EXPECT_EQ(::SendMessageW(hWnd, WM_TRAYICON, 0, WM_LBUTTONDBLCLK), 1);
+            break;
+        case ShowRequest::MenuShowGame:
+            ::SendMessageW(hWnd, WM_COMMAND, MAKEWPARAM(ID_SHOW_GAME, 0), 0);
+            break;
+        }
+    }
+};
+
+TEST_P(GameWindowShowMinimised, RestoresItAsItWasAndBringsItToTheFront) {
+    if (!GetParam().maximisedBefore) {
+        ::ShowWindow(hWnd, SW_RESTORE);
+        ASSERT_FALSE(::IsZoomed(hWnd));
+    }
     ::ShowWindow(hWnd, SW_MINIMIZE);
     ASSERT_TRUE(::IsIconic(hWnd));
+    const game_test::PlainWindow other(WS_POPUP | WS_VISIBLE, L"another program");
+    ::SetForegroundWindow(other.Get());
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == other.Get(); }));
 
-    EXPECT_EQ(IconMessage(WM_LBUTTONDOWN), 1);
-    EXPECT_EQ(IconMessage(WM_LBUTTONDBLCLK), 1);
-    ::SendMessageW(hWnd, WM_COMMAND, MAKEWPARAM(ID_SHOW_GAME, 0), 0);
+    RequestShow();
     ASSERT_TRUE(PumpQueued());
 
-    EXPECT_TRUE(::IsIconic(hWnd));
+    EXPECT_FALSE(::IsIconic(hWnd)) << "the minimised window stayed minimised";
     EXPECT_TRUE(::IsWindowVisible(hWnd));
+    EXPECT_EQ(::IsZoomed(hWnd) != FALSE, GetParam().maximisedBefore);
+    EXPECT_EQ(::GetForegroundWindow(), hWnd) << "the game window did not come to the front";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, GameWindowShowMinimised,
+    ::testing::Values(MinimisedShowCase{"IconLeftDownWhenMaximised", ShowRequest::IconLeftDown, true},
+                      MinimisedShowCase{"IconDoubleClickWhenMaximised", ShowRequest::IconDoubleClick, true},
+                      MinimisedShowCase{"MenuShowGameWhenMaximised", ShowRequest::MenuShowGame, true},
+                      MinimisedShowCase{"IconLeftDownWhenRestored", ShowRequest::IconLeftDown, false},
+                      MinimisedShowCase{"MenuShowGameWhenRestored", ShowRequest::MenuShowGame, false}),
+    [](const ::testing::TestParamInfo<MinimisedShowCase>& info) { return std::string(info.param.name); });
+
+// A hidden window that is shown comes to the front as well.
+TEST_F(GameWindowTray, ShowingAHiddenWindowBringsItToTheFront) {
+    ::ShowWindow(hWnd, SW_HIDE);
+    const game_test::PlainWindow other(WS_POPUP | WS_VISIBLE, L"another program");
+    ::SetForegroundWindow(other.Get());
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == other.Get(); }));
+
+    EXPECT_EQ(IconMessage(WM_LBUTTONDOWN), 1);
+    ASSERT_TRUE(PumpQueued());
+
+    EXPECT_TRUE(::IsWindowVisible(hWnd));
+    EXPECT_TRUE(::IsZoomed(hWnd));
+    EXPECT_EQ(::GetForegroundWindow(), hWnd);
+}
+
+// A restarted taskbar has lost every icon and says so with the registered
+// message "TaskbarCreated": the game window adds its icon again, the same
+// record as the first time.
+TEST_F(GameWindowTray, TheIconComesBackWhenTheTaskbarIsCreatedAgain) {
+    NOTIFYICONDATAW lost = {};
+    lost.cbSize = sizeof(lost);
+    lost.hWnd = hWnd;
+    lost.uID = 0;
+    ASSERT_TRUE(::Shell_NotifyIconW(NIM_DELETE, &lost));
+    ASSERT_FALSE(game_test::ShellHasIcon(hWnd));
+
+    ::SendMessageW(hWnd, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+
+    EXPECT_TRUE(game_test::ShellHasIcon(hWnd)) << "the icon was not added again";
+    const std::vector<game_test::NotifyIconCall> adds = shellCalls.Calls(NIM_ADD);
+    ASSERT_EQ(adds.size(), 2u);
+    EXPECT_EQ(std::memcmp(&adds[0].data, &adds[1].data, sizeof(NOTIFYICONDATAW)), 0) << "another record the second time";
 }
 
 }  // namespace

@@ -192,6 +192,36 @@ TEST(Artwork, LoginBackgroundShapesTheWindow) {
     }
 }
 
+// The gold frame runs round every edge of the login window, the right end
+// of the login block included: above the web panel (beside the close
+// button) and below it, the rows near the right edge hold the frame's gold,
+// and the block's corners there are rounded off as the others are. The web
+// panel covers its own band up to the edge.
+bool IsGold(const unsigned char* c) { return c[0] >= 150 && c[1] >= 100 && c[2] <= 130 && c[0] > c[2] + 60; }
+
+TEST(Artwork, LoginFrameIsClosedAtTheRightEdge) {
+    Rgba img = Decode("loginBg.png");
+    ASSERT_EQ(img.width, 1323);
+    ASSERT_EQ(img.height, 735);
+    struct Rows {
+        const char* where;
+        int top, bottom;  // bottom exclusive
+    };
+    // Clear of the header's top corner and of the close button, and of the
+    // bottom band's lower corner.
+    const Rows bands[] = {{"beside the close button", 136, 144}, {"below the web panel", 668, 686}};
+    for (const Rows& band : bands) {
+        SCOPED_TRACE(band.where);
+        for (int y = band.top; y < band.bottom; ++y) {
+            bool gold = false;
+            for (int x = img.width - 14; x < img.width; ++x) gold = gold || (img.Alpha(x, y) == 255 && IsGold(img.At(x, y)));
+            EXPECT_TRUE(gold) << "no frame at the right edge in row " << y;
+        }
+    }
+    EXPECT_LT(img.Alpha(img.width - 1, 118), 255) << "the block's top right corner is cut straight";
+    EXPECT_LT(img.Alpha(img.width - 1, 693), 255) << "the block's bottom right corner is cut straight";
+}
+
 TEST(Artwork, LoginButtonArtIsPaintedUnderTheClickAreas) {
     // The click areas are invisible, so the art below them must show a
     // button: its pixels are not one flat colour.

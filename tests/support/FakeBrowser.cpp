@@ -152,6 +152,7 @@ HRESULT STDMETHODCALLTYPE FakeBrowser::Close(DWORD dwSaveOption) {
     if (m_hWndInPlace != nullptr) {
         DestroyWindow(m_hWndInPlace);
         m_hWndInPlace = nullptr;
+        m_hWndPage = nullptr;
     }
     return S_OK;
 }
@@ -182,6 +183,14 @@ HRESULT STDMETHODCALLTYPE FakeBrowser::DoVerb(LONG iVerb, LPMSG, IOleClientSite*
     m_hWndInPlace = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, rcPos.left, rcPos.top,
                                     rcPos.right - rcPos.left, rcPos.bottom - rcPos.top, hwndParent, nullptr,
                                     GetModuleHandleW(nullptr), nullptr);
+    // The page: a window inside the browser's that takes the focus when
+    // clicked and keeps whatever is typed into it, Tab and Enter included,
+    // as a form on a page would.
+    if (m_hWndInPlace != nullptr) {
+        m_hWndPage = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, 0, 0,
+                                     rcPos.right - rcPos.left, rcPos.bottom - rcPos.top, m_hWndInPlace, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    }
     return S_OK;
 }
 
@@ -202,6 +211,10 @@ HRESULT STDMETHODCALLTYPE FakeBrowser::SetObjectRects(LPCRECT lprcPosRect, LPCRE
     if (m_hWndInPlace != nullptr) {
         MoveWindow(m_hWndInPlace, lprcPosRect->left, lprcPosRect->top, lprcPosRect->right - lprcPosRect->left,
                    lprcPosRect->bottom - lprcPosRect->top, FALSE);
+    }
+    if (m_hWndPage != nullptr) {
+        MoveWindow(m_hWndPage, 0, 0, lprcPosRect->right - lprcPosRect->left, lprcPosRect->bottom - lprcPosRect->top,
+                   FALSE);
     }
     return S_OK;
 }

@@ -66,6 +66,9 @@ public:
     IUnknown* Site() const { return m_pSite; }
     IDispatch* Sink() const { return m_pSink; }
     HWND InPlaceWindow() const { return m_hWndInPlace; }
+    // The focusable window inside the browser's window that stands for the
+    // page; it goes with the browser's window.
+    HWND PageWindow() const { return m_hWndPage; }
     long References() const { return m_nReferences; }
     long ConnectionPointReferences() const { return m_connectionPoint.References(); }
 
@@ -145,6 +148,7 @@ private:
     IUnknown* m_pSite = nullptr;
     IDispatch* m_pSink = nullptr;
     HWND m_hWndInPlace = nullptr;
+    HWND m_hWndPage = nullptr;
     FakeDocument* m_pDocument = nullptr;
     bool m_bFiresBeforeNavigate = false;
     HRESULT m_hrAccelerator = S_FALSE;

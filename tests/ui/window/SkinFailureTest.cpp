@@ -17,7 +17,6 @@
 
 namespace {
 
-using window_test::ClientSize;
 using window_test::PumpUntil;
 using window_test::SkinTestOptions;
 using window_test::SkinTestWindow;
@@ -27,10 +26,6 @@ using window_test::WindowProbe;
 // The child's own exit code when a scenario that should have ended the
 // process came back instead (gtest's own failure code is 1, too close).
 const UINT kScenarioReturned = 3;
-// The child's exit code when a scenario that runs to its end got there with
-// all its checks passed. A child that ran no scenario at all (a filter that
-// matches nothing) ends with 0, which is not this.
-const UINT kScenarioCompleted = 4;
 const DWORD kChildTimedOut = 0xDEAD;
 
 struct ChildOutcome {
@@ -125,11 +120,14 @@ TEST_F(SkinFailureTest, LayoutMissingFromThePackageShowsTheBoxAndExitsWithOne) {
     EXPECT_EQ(outcome.exitCode, 1u);
 }
 
-TEST_F(SkinFailureTest, PackageMissingGivesAWindowWithoutControls) {
+// Without the package no window could show anything: the same report as for
+// a missing layout, before the window's own initialisation.
+TEST_F(SkinFailureTest, PackageMissingShowsTheBoxAndExitsWithOne) {
     const ChildOutcome outcome = RunChildScenario(L"PackageMissing");
-    EXPECT_FALSE(outcome.boxSeen) << "nothing is reported";
-    EXPECT_EQ(outcome.exitCode, kScenarioCompleted)
-        << "the child's checks failed (1), it ran no scenario (0) or it did not finish";
+    ASSERT_TRUE(outcome.boxSeen) << "no \"Duilib\" box from the child";
+    EXPECT_EQ(outcome.boxText, L"加载资源文件失败");
+    EXPECT_FALSE(outcome.boxHadOwner);
+    EXPECT_EQ(outcome.exitCode, 1u);
 }
 
 TEST_F(SkinFailureTest, LayoutNestedPastTheDepthLimitShowsTheBoxAndExitsWithOne) {
@@ -254,32 +252,9 @@ TEST(DISABLED_ChildScenario, PackageMissing) {
     SkinTestOptions options;
     options.resourceId = 4242;
     // The login window's style, which keeps the 0 x 0 it is created with.
-    SkinTestWindow* window = SkinTestWindow::Open(&probe, options, WS_POPUP | WS_CAPTION | WS_SYSMENU);
-    ASSERT_NE(window, nullptr);
-    const HWND hWnd = window->GetHWND();
-    WindowGuard guard(hWnd);
-
-    EXPECT_FALSE(probe.initWindowRan);
-    EXPECT_EQ(window->GetPaintManager().GetRoot(), nullptr);
-    EXPECT_EQ(window->GetPaintManager().FindControl(L"closebtn"), nullptr);
-    EXPECT_EQ(ClientSize(hWnd).cx, 0) << "the layout's size was never applied";
-
-    // Nothing in the window relies on controls being there.
-    ::SetWindowPos(hWnd, nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_SHOWWINDOW);
-    ::UpdateWindow(hWnd);
-    POINT pt = {10, 10};
-    ::ClientToScreen(hWnd, &pt);
-    EXPECT_EQ(::SendMessageW(hWnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)), HTCLIENT);
-    TNotifyUI click;
-    click.sType = L"click";
-    window->Notify(click);
-    ::SendMessageW(hWnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    ::SendMessageW(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-
-    // The window's own filter is there without a layout: Escape still closes.
-    ::PostMessageW(hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
-    EXPECT_TRUE(PumpUntil([&] { return probe.deleted; }));
-    if (!::testing::Test::HasFailure()) ::ExitProcess(kScenarioCompleted);
+    SkinTestWindow::Open(&probe, options, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    // Only reached when the failed load did not end the process.
+    ::ExitProcess(kScenarioReturned);
 }
 
 }  // namespace
