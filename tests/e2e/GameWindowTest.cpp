@@ -626,7 +626,14 @@ protected:
             ChooseTrayMenuItem(0);
             break;
         case ShowRequest::IconLeftClick:
-            // With the pointer, where the icon is on the screen.
+            // With the pointer, where the icon is on the screen. Without a
+            // window manager a minimised window is a caption strip in the
+            // screen's corner that can lie over Wine's tray; a taskbar
+            // stays above the windows, and so is the tray raised here.
+            ::SetWindowPos(::GetAncestor(m_hTrayIcon, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ASSERT_EQ(::WindowFromPoint(ClientToScreenPoint(m_hTrayIcon, POINT{5, 5})), m_hTrayIcon)
+                << "something lies over the tray icon";
             ClickWithMouse(m_hTrayIcon, POINT{5, 5});
             break;
         case ShowRequest::IconDoubleClick:
@@ -653,10 +660,11 @@ TEST_P(ShowRequestTest, ShowsAHiddenWindowAndRestoresAMinimisedOneToTheFront) {
     ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hGame) != FALSE; }));
     ASSERT_NO_FATAL_FAILURE(RequestShow());
     EXPECT_TRUE(WaitUntil([&] { return !::IsIconic(m_hGame) && ::IsZoomed(m_hGame); }))
-        << "the minimised window was not restored to its maximised state";
+        << "the minimised window was not restored to its maximised state: iconic " << ::IsIconic(m_hGame)
+        << ", maximised " << ::IsZoomed(m_hGame) << ", " << Describe(WindowRectOf(m_hGame));
     EXPECT_TRUE(::IsWindowVisible(m_hGame));
     EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; })) << "the game window is not in front";
-    EXPECT_TRUE(CoversTheWorkArea(m_hGame));
+    EXPECT_TRUE(WaitUntil([&] { return CoversTheWorkArea(m_hGame); })) << Describe(WindowRectOf(m_hGame));
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, ShowRequestTest,
