@@ -5,14 +5,14 @@
 
 #include "ui/ControlUI.h"
 #include "ui/DialogBuilder.h"
+#include "ui/SkinPackage.h"
 
 namespace {
 
 // A window whose layout cannot be loaded is useless, and so is the program:
 // the user is told, and the process ends at once without clean-up.
 void FailForMissingLayout() {
-    ::MessageBoxW(nullptr, CPaintManagerUI::GetLayoutFailureText(), CPaintManagerUI::GetLayoutFailureCaption(),
-                  MB_OK | MB_ICONERROR);
+    ::MessageBoxW(nullptr, LayoutFailureText(), LayoutFailureCaption(), MB_OK | MB_ICONERROR);
     ::ExitProcess(1);
 }
 
