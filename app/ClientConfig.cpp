@@ -6,6 +6,7 @@
 #include "app/ConfigValue.h"
 #include "ui/readers/Markup.h"
 #include "ui/PaintManagerUI.h"
+#include "ui/SkinPackage.h"
 
 namespace {
 
@@ -73,15 +74,9 @@ void ParseSize(const wchar_t* text, SIZE& size) {
 }
 
 void LoadConfigDocument(CMarkup& document, UINT resourceId) {
-    const HMODULE module = CPaintManagerUI::GetResourceDll();
-    const HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), L"xml");
-    if (resource == nullptr) return;
-    const HGLOBAL loaded = ::LoadResource(module, resource);
-    if (loaded == nullptr) return;
-    const void* bytes = ::LockResource(loaded);
-    const DWORD size = ::SizeofResource(module, resource);
-    if (bytes == nullptr) return;
-    LoadConfigDocumentBytes(document, static_cast<const unsigned char*>(bytes), size);
+    ResourceBytes resource;
+    if (!FindResourceBytes(CPaintManagerUI::GetResourceDll(), resourceId, L"xml", resource)) return;
+    LoadConfigDocumentBytes(document, resource.data, resource.size);
 }
 
 void LoadConfigDocumentBytes(CMarkup& document, const unsigned char* bytes, std::size_t size) {

@@ -11,6 +11,7 @@
 #include "ui/readers/Markup.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/ScopedWin.h"
+#include "ui/SkinPackage.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     document.Release();
     // Before any window: a layout that cannot be loaded is reported in the
     // operator's words too.
-    CPaintManagerUI::SetLayoutFailureMessage(GetClientConfig().Text(ConfigText::LayoutFailureText),
-                                             GetClientConfig().Text(ConfigText::LayoutFailureCaption));
+    SetLayoutFailureMessage(GetClientConfig().Text(ConfigText::LayoutFailureText),
+                            GetClientConfig().Text(ConfigText::LayoutFailureCaption));
 
     CMicroClientLogin* login = CMicroClientLogin::GetInstance();
     if (login == nullptr) return -1;

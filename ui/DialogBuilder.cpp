@@ -8,6 +8,7 @@
 #include "ui/LabelUI.h"
 #include "ui/readers/LayoutDocumentReader.h"
 #include "ui/PaintManagerUI.h"
+#include "ui/SkinPackage.h"
 #include "ui/WebBrowserUI.h"
 
 namespace {

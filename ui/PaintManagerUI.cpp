@@ -8,7 +8,7 @@
 //   [SECTION] Tooltip                  one tracking tooltip control per window
 //   [SECTION] Painting                 layout at paint time, double-buffered or layered paint
 //   [SECTION] Images and fonts         the window's font table and picture table
-//   [SECTION] Process-wide skin state  the modules and the skin package all windows share
+//   [SECTION] Process-wide settings    the modules and the package, kept by the skin store
 #include "ui/PaintManagerUI.h"
 
 #include <windows.h>
@@ -22,16 +22,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/ConfigSettings.h"
 #include "ui/readers/AttributeValues.h"
-#include "ui/readers/LongPath.h"
 #include "ui/ControlUI.h"
-#include "ui/readers/LayoutDocumentReader.h"
-#include "ui/readers/Markup.h"
 #include "ui/RenderEngine.h"
 #include "ui/ScopedWin.h"
+#include "ui/SkinPackage.h"
 #include "ui/SystemFunction.h"
-#include "ui/readers/ZipArchive.h"
 
 // The records behind a window's font and picture tables (see Images and
 // fonts), complete here because the manager's constructor and destructor
@@ -865,7 +861,19 @@ const TImageInfo* CPaintManagerUI::GetImage(const wchar_t* bitmap) const {
     return it != m_mImages.end() ? it->second->info : nullptr;
 }
 
-const TImageInfo* CPaintManagerUI::GetImageEx(const wchar_t* bitmap, const wchar_t* type, DWORD mask) {
+namespace {
+
+// A picture as the window's table wants it: its bytes from the store, then
+// the decoder, as a decoding started ahead does it.
+TImageInfo* LoadPicture(const wchar_t* fileText, DWORD mask) {
+    std::vector<unsigned char> bytes;
+    if (!LoadPictureBytes(fileText, bytes) || bytes.empty()) return nullptr;
+    return CRenderEngine::DecodeImage(bytes, mask);
+}
+
+}  // namespace
+
+const TImageInfo* CPaintManagerUI::GetImageEx(const wchar_t* bitmap, const wchar_t* /*type*/, DWORD mask) {
     if (bitmap == nullptr || *bitmap == L'\0') return nullptr;
     std::unique_ptr<ImageEntry>& slot = m_mImages[bitmap];
     if (!slot) slot.reset(new ImageEntry(nullptr));
@@ -880,7 +888,7 @@ const TImageInfo* CPaintManagerUI::GetImageEx(const wchar_t* bitmap, const wchar
         // missing or broken one costs its load once, not at every paint.
         if (entry.info != nullptr || entry.loads > 0) return entry.info;
         ++entry.loads;
-        entry.info = CRenderEngine::LoadImage(bitmap, type, mask);
+        entry.info = LoadPicture(bitmap, mask);
     }
     if (entry.info != nullptr && m_bLayered) entry.info->bAlpha = true;
     return entry.info;
@@ -942,134 +950,17 @@ std::map<std::wstring, int> CPaintManagerUI::GetImageLoadCounts() const {
 }
 
 //-----------------------------------------------------------------------------
-// [SECTION] Process-wide skin state
+// [SECTION] Process-wide settings
 //-----------------------------------------------------------------------------
-// The modules every window loads from, and the skin package among the
-// executable's resources: copied into memory once by the first window,
-// opened once, and searched by entry name.
+// The toolkit's own names for the modules and the package, kept by the skin
+// store (ui/SkinPackage.cpp).
 
-namespace {
+void CPaintManagerUI::SetInstance(HINSTANCE instance) { SetSkinInstance(instance); }
 
-// The package copy lives until the process ends: windows delete only
-// themselves, and later windows find the copy made and the archive open.
-struct SkinState {
-    HINSTANCE instance = nullptr;
-    HINSTANCE resourceModule = nullptr;
-    std::vector<unsigned char> packageCopy;
-    bool packageCopyMade = false;
-    ZipArchive package;
-    CDuiString layoutFailureText = ConfigTextSettingOf(ConfigText::LayoutFailureText).shippedText;
-    CDuiString layoutFailureCaption = ConfigTextSettingOf(ConfigText::LayoutFailureCaption).shippedText;
-};
+HINSTANCE CPaintManagerUI::GetInstance() { return SkinInstance(); }
 
-SkinState& Skin() {
-    static SkinState state;
-    return state;
-}
+void CPaintManagerUI::SetResourceDll(HINSTANCE instance) { SetSkinResourceModule(instance); }
 
-// The archive's name for an entry, in the system's ANSI code page. A wide
-// name that is too long is refused before the conversion, which may turn
-// one wide character into two bytes.
-bool ToEntryName(const wchar_t* name, std::string& narrow) {
-    if (name == nullptr || ZipArchive::NameTooLong(std::wcslen(name))) return false;
-    const int length = ::WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return false;
-    std::string converted(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, name, -1, &converted[0], length, nullptr, nullptr);
-    converted.resize(static_cast<std::size_t>(length - 1));
-    narrow.swap(converted);
-    return true;
-}
+HINSTANCE CPaintManagerUI::GetResourceDll() { return SkinResourceModule(); }
 
-bool ReadWholeFile(const wchar_t* path, std::vector<unsigned char>& bytes) {
-    ScopedHandle file(::CreateFileW(PathForOpening(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid()) return false;
-    LARGE_INTEGER size;
-    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 ||
-        size.QuadPart > static_cast<LONGLONG>(ZipArchive::kMaxEntrySize)) {
-        return false;
-    }
-    std::vector<unsigned char> content(static_cast<std::size_t>(size.QuadPart));
-    DWORD read = 0;
-    if (!::ReadFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &read, nullptr) ||
-        read != content.size()) {
-        return false;
-    }
-    bytes.swap(content);
-    return true;
-}
-
-}  // namespace
-
-void CPaintManagerUI::SetInstance(HINSTANCE instance) { Skin().instance = instance; }
-
-HINSTANCE CPaintManagerUI::GetInstance() { return Skin().instance; }
-
-void CPaintManagerUI::SetResourceDll(HINSTANCE instance) { Skin().resourceModule = instance; }
-
-HINSTANCE CPaintManagerUI::GetResourceDll() {
-    return Skin().resourceModule != nullptr ? Skin().resourceModule : Skin().instance;
-}
-
-void CPaintManagerUI::SetResourceZip(const void* pVoid, unsigned int len) {
-    ZipArchive& package = Skin().package;
-    if (package.IsOpen()) return;
-    package.Open(static_cast<const unsigned char*>(pVoid), len);
-}
-
-void CPaintManagerUI::SetLayoutFailureMessage(const wchar_t* text, const wchar_t* caption) {
-    Skin().layoutFailureText = text;
-    Skin().layoutFailureCaption = caption;
-}
-
-const wchar_t* CPaintManagerUI::GetLayoutFailureText() { return Skin().layoutFailureText.GetData(); }
-
-const wchar_t* CPaintManagerUI::GetLayoutFailureCaption() { return Skin().layoutFailureCaption.GetData(); }
-
-bool EnsureSkinPackage(HMODULE module, UINT resourceId) {
-    SkinState& skin = Skin();
-    if (!skin.packageCopyMade) {
-        const HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), L"ZIPRES");
-        if (resource == nullptr) return false;
-        const HGLOBAL loaded = ::LoadResource(module, resource);
-        if (loaded == nullptr) return false;
-        const DWORD size = ::SizeofResource(module, resource);
-        const void* data = ::LockResource(loaded);
-        if (size == 0 || data == nullptr) return false;
-        const unsigned char* first = static_cast<const unsigned char*>(data);
-        skin.packageCopy.assign(first, first + size);
-        skin.packageCopyMade = true;
-    }
-    CPaintManagerUI::SetResourceZip(skin.packageCopy.data(), static_cast<unsigned int>(skin.packageCopy.size()));
-    return true;
-}
-
-bool FindSkinPackageEntry(const wchar_t* name, std::vector<unsigned char>& bytes) {
-    bytes.clear();
-    const ZipArchive& package = Skin().package;
-    std::string entryName;
-    if (!package.IsOpen() || !ToEntryName(name, entryName)) return false;
-    return package.FindEntry(entryName, bytes);
-}
-
-bool LoadLayoutDocument(const wchar_t* name, CMarkup& document) {
-    const ZipArchive& package = Skin().package;
-    std::string entryName;
-    if (!package.IsOpen() || !ToEntryName(name, entryName)) return false;
-    return ReadLayoutDocument(package, entryName, document);
-}
-
-bool LoadPictureBytes(const wchar_t* fileText, std::vector<unsigned char>& bytes) {
-    if (FindSkinPackageEntry(fileText, bytes)) return true;
-    return fileText != nullptr && ReadWholeFile(fileText, bytes);
-}
-
-std::vector<std::pair<std::string, unsigned>> SkinPackageExtractionCounts() {
-    const ZipArchive& package = Skin().package;
-    const std::vector<std::string> names = package.EntryNames();
-    const std::vector<std::uint32_t> counts = package.ExtractionCounts();
-    std::vector<std::pair<std::string, unsigned>> result;
-    for (std::size_t i = 0; i < names.size(); ++i) result.emplace_back(names[i], counts[i]);
-    return result;
-}
+void CPaintManagerUI::SetResourceZip(const void* pVoid, unsigned int len) { OpenSkinPackage(pVoid, len); }

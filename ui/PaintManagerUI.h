@@ -2,8 +2,9 @@
 // control tree and the names in it, keyboard focus and the controls' input,
 // the tooltip, painting, and the window's font and picture tables. Its
 // static side belongs to the process: the message loop with the managers it
-// looks through, and the skin state that every window shares (the modules
-// and the skin package).
+// looks through, and the toolkit's names for the skin settings that every
+// window shares (the modules and the skin package), which the skin store
+// keeps.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ui/DuiString.h"
@@ -19,7 +19,6 @@
 #include "ui/UIDefines.h"
 
 class CControlUI;
-class CMarkup;
 
 class CPaintManagerUI {
 public:
@@ -120,9 +119,11 @@ public:
     // moment the layout is attached, and joins the table when that paint
     // (or GetImageEx) asks for it.
     const TImageInfo* GetImage(const wchar_t* bitmap) const;
-    // Returns the cached picture or loads it (package first, then the file
-    // text as a path); null when it cannot be loaded, which is remembered:
-    // the window does not try that file text again.
+    // Returns the cached picture or loads it (its bytes from the skin store,
+    // package first, then the file text as a path; then the renderer's
+    // decoder); null when it cannot be loaded, which is remembered: the
+    // window does not try that file text again. Pictures have no resource
+    // type: the type is not looked at.
     const TImageInfo* GetImageEx(const wchar_t* bitmap, const wchar_t* type = nullptr, DWORD mask = 0);
     // Takes ownership of the bitmap; fails if the name has a picture.
     const TImageInfo* AddImage(const wchar_t* bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha);
@@ -131,7 +132,8 @@ public:
     // decoding started ahead is that once).
     std::map<std::wstring, int> GetImageLoadCounts() const;
 
-    // ---- Process-wide skin state ----
+    // ---- Process-wide skin settings ----
+    // Kept by the skin store (ui/SkinPackage.h), under the toolkit's names.
     // The module that icons and menus come from, and the one that holds the
     // skin package and the configuration document.
     static void SetInstance(HINSTANCE instance);
@@ -142,11 +144,6 @@ public:
     // Opens the skin package in memory on the caller's bytes (which must
     // outlive the process's windows); does nothing once one is open.
     static void SetResourceZip(const void* pVoid, unsigned int len);
-    // The box a window shows before the process ends because its layout
-    // cannot be loaded; the shipped texts until the program sets its own.
-    static void SetLayoutFailureMessage(const wchar_t* text, const wchar_t* caption);
-    static const wchar_t* GetLayoutFailureText();
-    static const wchar_t* GetLayoutFailureCaption();
 
 private:
     struct FontEntry;
@@ -209,28 +206,3 @@ private:
     std::vector<IMessageFilterUI*> m_aMessageFilters;
     std::vector<ITranslateAccelerator*> m_aTranslateAccelerators;
 };
-
-// ---- The skin package (process-wide skin state) ----
-
-// Makes the process's copy of the "ZIPRES" resource (once) and opens the
-// package on it. False when the resource is missing, cannot be loaded or is
-// empty; nothing is opened then.
-bool EnsureSkinPackage(HMODULE module, UINT resourceId);
-
-// The decompressed bytes of an entry of the open package. Names of 256 or
-// more characters are never found; the name is converted to the ANSI code
-// page with backslashes turned into slashes and compared without regard to
-// ASCII case. A damaged entry counts as not found.
-bool FindSkinPackageEntry(const wchar_t* name, std::vector<unsigned char>& bytes);
-
-// Reads a layout document: found, 1 to 4 MiB, and well formed.
-bool LoadLayoutDocument(const wchar_t* name, CMarkup& document);
-
-// A picture's bytes: from the package, else the file text as a path
-// (relative to the current directory).
-bool LoadPictureBytes(const wchar_t* fileText, std::vector<unsigned char>& bytes);
-
-// Each entry of the open package, by stored name in directory order, with
-// how often this process has decompressed it: at most once, as each entry
-// belongs to one window and each window is made once.
-std::vector<std::pair<std::string, unsigned>> SkinPackageExtractionCounts();

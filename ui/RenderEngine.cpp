@@ -238,14 +238,6 @@ TImageInfo* MakeImageInfo(const void* pixels, int cx, int cy, bool bAlpha, DWORD
 
 }  // namespace
 
-// Pictures come from the package or the file system only: no resource type.
-TImageInfo* CRenderEngine::LoadImage(const wchar_t* bitmap, const wchar_t* /*type*/, DWORD mask) {
-    if (bitmap == nullptr || *bitmap == L'\0') return nullptr;
-    std::vector<unsigned char> bytes;
-    if (!LoadPictureBytes(bitmap, bytes) || bytes.empty()) return nullptr;
-    return DecodeImage(bytes, mask);
-}
-
 TImageInfo* CRenderEngine::DecodeImage(const std::vector<unsigned char>& bytes, DWORD mask) {
     if (bytes.empty()) return nullptr;
     BitmapTarget target;

@@ -1,4 +1,4 @@
-// Picture loading and the drawing primitives controls paint with.
+// Picture decoding and the drawing primitives controls paint with.
 #pragma once
 
 #include <windows.h>
@@ -12,10 +12,8 @@ class CPaintManagerUI;
 
 class CRenderEngine {
 public:
-    // Loads a picture (skin package first, then the text as a file path),
-    // decoded to premultiplied BGRA with the mask applied. Null on failure.
-    static TImageInfo* LoadImage(const wchar_t* bitmap, const wchar_t* type = nullptr, DWORD mask = 0);
-    // The decoding half of LoadImage, for picture bytes already read. Touches
+    // A picture's bytes (as the skin store reads them) decoded to
+    // premultiplied BGRA with the mask applied; null on failure. Touches
     // nothing but its arguments, so it may run on any thread.
     static TImageInfo* DecodeImage(const std::vector<unsigned char>& bytes, DWORD mask);
     // A new image record of the icon's pixels, or null.

@@ -14,13 +14,7 @@ HINSTANCE WindowInstance() {
 // RegisterClassExW: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-registerclassexw
 bool RegisteredOrShared(ATOM atom) { return atom != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS; }
 
-// MonitorFromWindow: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-monitorfromwindow
-RECT SystemWorkArea(HWND hWnd) {
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof(monitor);
-    ::GetMonitorInfoW(::MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    return monitor.rcWork;
-}
+RECT SystemWorkArea(HWND hWnd) { return NearestMonitorInfo(hWnd).rcWork; }
 
 WorkAreaLookup g_workAreaLookup = SystemWorkArea;
 
@@ -32,6 +26,14 @@ int ClampSpan(int start, int length, int low, int high) {
 }
 
 }  // namespace
+
+// MonitorFromWindow: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-monitorfromwindow
+MONITORINFO NearestMonitorInfo(HWND hWnd) {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoW(::MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor;
+}
 
 RECT WorkAreaOfMonitorOf(HWND hWnd) { return g_workAreaLookup(hWnd); }
 

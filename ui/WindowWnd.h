@@ -7,9 +7,13 @@
 #include "ui/DuiString.h"
 #include "ui/ScopedWin.h"
 
-// The work area (the monitor without the taskbar) of the monitor a window
-// lies on, or is nearest to; for a minimised window, the one of its
-// restored place.
+// The system's record of the monitor a window lies on, or is nearest to;
+// for a minimised window, the one of its restored place: the whole monitor
+// and its work area (the monitor without the taskbar), in screen
+// coordinates.
+MONITORINFO NearestMonitorInfo(HWND hWnd);
+// The work area of that monitor, as placement sees it: the system's unless
+// a lookup was put in its place.
 RECT WorkAreaOfMonitorOf(HWND hWnd);
 // Replaceable so that tests can lay out monitors the display does not
 // have; null restores the system's. Answers the lookup that was in place.

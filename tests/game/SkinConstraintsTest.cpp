@@ -14,6 +14,7 @@
 #include "ui/ScopedWin.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/RenderEngine.h"
+#include "ui/SkinPackage.h"
 
 namespace game_test {
 namespace {

@@ -15,6 +15,7 @@
 #include "ui/readers/LayoutDocumentReader.h"
 #include "tests/ui/readers/NestedLayoutDocument.h"
 #include "ui/PaintManagerUI.h"
+#include "ui/SkinPackage.h"
 #include "tests/ui/layout/LayoutTestWindow.h"
 
 namespace layout_test {

@@ -14,6 +14,7 @@
 #include "tests/ui/readers/PngFixtureWriter.h"
 #include "ui/RenderEngine.h"
 #include "ui/ScopedWin.h"
+#include "ui/SkinPackage.h"
 #include "tests/ui/layout/LayoutTestWindow.h"
 
 namespace layout_test {
@@ -392,7 +393,9 @@ TEST_P(UnscaledBlendTest, GivesTheSystemsBlend) {
     }
     const std::string path = Fixture().folder + "alphas.png";
     WriteFile(path, EncodeRgbaPng(kBlendWidth, 2, pixels));
-    TImageInfo* picture = CRenderEngine::LoadImage(Utf8ToWide(path).c_str());
+    std::vector<unsigned char> bytes;
+    LoadPictureBytes(Utf8ToWide(path).c_str(), bytes);
+    TImageInfo* picture = CRenderEngine::DecodeImage(bytes, 0);
     ASSERT_NE(nullptr, picture);
     const RECT part = {0, 0, kBlendWidth, 2};
     const RECT none = {0, 0, 0, 0};
