@@ -25,7 +25,6 @@ const wchar_t kLogoImageName[] = L"Logo.png";
 }  // namespace
 
 CMircroClientPlayFrame::~CMircroClientPlayFrame() {
-    m_TrayIcon.Remove();
     if (m_pEnded != nullptr) *m_pEnded = true;
 }
 

@@ -8,10 +8,6 @@ namespace {
 
 CMicroClientLogin* g_pLoginInstance = nullptr;
 
-// Posted to itself when the panel was lost while this window lives, to put
-// a fresh one in its place once the panel's destruction is over.
-const UINT WM_RECREATE_WEBFRAME = WM_APP + 1;
-
 // The panel takes the caption off while it is created.
 constexpr DWORD kWebFrameStyle = WS_POPUPWINDOW | WS_CAPTION | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 static_assert(kWebFrameStyle == 0x96C80000);
@@ -39,15 +35,6 @@ bool PlaceControl(CControlUI* pControl, int x, int y, int width, int height) {
 
 LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (uMsg == WM_MOVE || uMsg == WM_SIZE) PlaceWebFrame();
-    if (uMsg == WM_RECREATE_WEBFRAME) {
-        // Only while the login page is what the player sees: after the
-        // hand-over the login window stays hidden and needs no panel.
-        if (m_pWebFrame == nullptr && ::IsWindowVisible(m_hWnd)) {
-            CreateWebFrame();
-            PlaceWebFrame();
-        }
-        return 0;
-    }
     if (uMsg == WM_PAINT) return PaintKeepingPanelOnTop(wParam, lParam);
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
 }
@@ -76,20 +63,16 @@ void CMicroClientLogin::PlaceWebFrame(CMircroClientWebFrame::Activation activati
 void CMicroClientLogin::CreateWebFrame() {
     const RECT& webRect = GetClientConfig().loginWebRect;
     m_pWebFrame = new CMircroClientWebFrame();
-    m_pWebFrame->SetOwnerNotify(this);
     m_pWebFrame->SetFramePos(webRect.left, webRect.top, webRect.right, webRect.bottom);
     m_pWebFrame->Create(m_hWnd, L"VeskWindow", kWebFrameStyle, 0, 0, 0, 0, 0);
     m_pWebFrame->ShowWindow(true, true);
 }
 
 void CMicroClientLogin::OnWebFrameLost(CMircroClientWebFrame* pFrame) {
-    if (pFrame != m_pWebFrame) return;
-    // Should the panel's window end while this window lives (its own close
-    // requests end the program instead, so only something from outside
-    // destroys it): stop using it at once, and put a fresh one in its place
-    // unless this window is itself going away.
-    m_pWebFrame = nullptr;
-    if (::IsWindow(m_hWnd)) PostMessage(WM_RECREATE_WEBFRAME);
+    // The panel's window ends only with this window's, and before it (the
+    // system destroys owned windows first): this window's last messages
+    // must not reach the deleted panel.
+    if (pFrame == m_pWebFrame) m_pWebFrame = nullptr;
 }
 
 void CMicroClientLogin::OnFinalMessage(HWND) {

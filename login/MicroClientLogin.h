@@ -10,7 +10,7 @@
 
 class CControlUI;
 
-class CMicroClientLogin : public WindowImplBase, public IWebFrameOwner {
+class CMicroClientLogin : public WindowImplBase {
 public:
     // The one login window object of the process, created on the first call.
     static CMicroClientLogin* GetInstance();
@@ -20,7 +20,8 @@ public:
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
     void OnClick(TNotifyUI& msg) override;
-    void OnWebFrameLost(CMircroClientWebFrame* pFrame) override;
+    // Told by a panel whose window is gone: this window stops using it.
+    void OnWebFrameLost(CMircroClientWebFrame* pFrame);
 
     CMircroClientWebFrame* GetWebFrame() const { return m_pWebFrame; }
 

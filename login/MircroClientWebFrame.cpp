@@ -51,7 +51,7 @@ CMircroClientWebFrame::~CMircroClientWebFrame() {
 }
 
 void CMircroClientWebFrame::OnFinalMessage(HWND) {
-    if (m_pOwner != nullptr) m_pOwner->OnWebFrameLost(this);
+    CMicroClientLogin::GetInstance()->OnWebFrameLost(this);
     delete this;
 }
 

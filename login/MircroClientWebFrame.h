@@ -11,15 +11,6 @@
 class CMircroClientPlayFrame;
 class CWebBrowserUI;
 
-// Told when a panel's window is gone, so its owner stops using it.
-class IWebFrameOwner {
-public:
-    virtual void OnWebFrameLost(class CMircroClientWebFrame* pFrame) = 0;
-
-protected:
-    ~IWebFrameOwner() = default;
-};
-
 class CMircroClientWebFrame : public WindowImplBase, public CWebBrowserEventHandler {
 public:
     CMircroClientWebFrame() = default;
@@ -35,7 +26,6 @@ public:
     // The first call records offset and size; later calls place the panel at
     // the recorded offset from the given rectangle's top-left corner.
     void SetFramePos(int left, int top, int right, int bottom, Activation activation = kActivate);
-    void SetOwnerNotify(IWebFrameOwner* pOwner) { m_pOwner = pOwner; }
 
     // Any navigation of the panel's own browser whose address holds the
     // keyword hands over; one of a frame inside the page only when its
@@ -77,7 +67,6 @@ private:
     int m_nWidth = 0;
     // Set by the first SetFramePos, which records offset and size.
     bool m_bOffsetRecorded = false;
-    IWebFrameOwner* m_pOwner = nullptr;
     // The layout's "WebBrowser", once InitWindow found it.
     CWebBrowserUI* m_pWebBrowser = nullptr;
 };

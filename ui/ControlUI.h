@@ -67,7 +67,6 @@ public:
     virtual void SetVisible(bool bVisible = true);
     bool IsEnabled() const { return m_bEnabled; }
     virtual void SetEnabled(bool bEnable = true);
-    bool IsFocused() const { return m_bFocused; }
     virtual void SetFocus();
     // Whether Tab moves the focus onto this control (buttons do).
     virtual bool IsKeyboardFocusable() const { return false; }

@@ -58,20 +58,12 @@ int CDuiString::Find(const wchar_t* text, int start) const {
     return at == std::wstring::npos ? -1 : static_cast<int>(at);
 }
 
-int CDuiString::Find(wchar_t ch, int start) const {
-    if (start < 0 || start > GetLength()) return -1;
-    const std::size_t at = m_sText.find(ch, static_cast<std::size_t>(start));
-    return at == std::wstring::npos ? -1 : static_cast<int>(at);
-}
-
 CDuiString CDuiString::Mid(int start, int length) const {
     if (start < 0) start = 0;
     if (start >= GetLength()) return CDuiString();
     const std::size_t count = length < 0 ? std::wstring::npos : static_cast<std::size_t>(length);
     return CDuiString(m_sText.substr(static_cast<std::size_t>(start), count));
 }
-
-CDuiString CDuiString::Left(int length) const { return Mid(0, length < 0 ? 0 : length); }
 
 int CDuiString::Replace(const wchar_t* from, const wchar_t* to) {
     if (from == nullptr || *from == L'\0') return 0;

@@ -20,7 +20,6 @@ public:
     int GetLength() const { return static_cast<int>(m_sText.size()); }
     bool IsEmpty() const { return m_sText.empty(); }
     void Empty() { m_sText.clear(); }
-    wchar_t GetAt(int index) const { return m_sText[static_cast<std::size_t>(index)]; }
 
     void Assign(const wchar_t* text, int length = -1);
     void Append(const wchar_t* text);
@@ -31,9 +30,7 @@ public:
 
     // Position of the first occurrence at or after start, or -1.
     int Find(const wchar_t* text, int start = 0) const;
-    int Find(wchar_t ch, int start = 0) const;
     CDuiString Mid(int start, int length = -1) const;
-    CDuiString Left(int length) const;
     int Replace(const wchar_t* from, const wchar_t* to);
 
     int Compare(const wchar_t* text) const;

@@ -49,7 +49,6 @@ public:
     SIZE GetRoundCorner() const { return m_szRoundCorner; }
     void SetRoundCorner(int cx, int cy);
     SIZE GetMinInfo() const { return m_szMinWindow; }
-    SIZE GetMaxInfo() const { return m_szMaxWindow; }
     // bktrans: per-pixel transparency through a layered window.
     bool IsBackgroundTransparent() const { return m_bLayered; }
     void SetBackgroundTransparent(bool bTrans) { m_bLayered = bTrans; }
@@ -75,8 +74,6 @@ public:
 
     bool AddPreMessageFilter(IMessageFilterUI* pFilter);
     bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
-    bool AddMessageFilter(IMessageFilterUI* pFilter);
-    bool RemoveMessageFilter(IMessageFilterUI* pFilter);
     bool AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
     bool RemoveTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
     bool TranslateAccelerator(MSG* pMsg);
@@ -188,7 +185,6 @@ private:
     bool m_bMouseTracking = false;
     SIZE m_szInitWindowSize = {0, 0};
     SIZE m_szMinWindow = {0, 0};
-    SIZE m_szMaxWindow = {0, 0};
     SIZE m_szRoundCorner = {0, 0};
     RECT m_rcSizeBox = {0, 0, 0, 0};
     RECT m_rcCaption = {0, 0, 0, 0};
@@ -203,6 +199,5 @@ private:
     std::map<std::wstring, CControlUI*> m_mNameHash;
     std::vector<INotifyUI*> m_aNotifiers;
     std::vector<IMessageFilterUI*> m_aPreMessageFilters;
-    std::vector<IMessageFilterUI*> m_aMessageFilters;
     std::vector<ITranslateAccelerator*> m_aTranslateAccelerators;
 };

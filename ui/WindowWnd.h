@@ -53,7 +53,6 @@ public:
     void ResizeClient(int cx = -1, int cy = -1);
 
     LRESULT SendMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
-    LRESULT PostMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
 
 protected:
     virtual const wchar_t* GetWindowClassName() const = 0;

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/AsciiText.h"
-#include "tests/e2e/BrandWorkspace.h"
-#include "tests/e2e/ClientLocation.h"
-#include "tests/e2e/ClientProcess.h"
-#include "tests/e2e/OutsideView.h"
-#include "tests/e2e/Polling.h"
-#include "tests/e2e/ToolRun.h"
+#include "tests/e2e/support/AsciiText.h"
+#include "tests/e2e/support/BrandWorkspace.h"
+#include "tests/e2e/support/ClientLocation.h"
+#include "tests/e2e/support/ClientProcess.h"
+#include "tests/e2e/support/OutsideView.h"
+#include "tests/e2e/support/Polling.h"
+#include "tests/e2e/support/ToolRun.h"
 #include "ui/ScopedWin.h"
 
 namespace e2e {

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/AsciiText.h"
-#include "tests/e2e/BrandWorkspace.h"
-#include "tests/e2e/ClientCopies.h"
-#include "tests/e2e/ClientLocation.h"
-#include "tests/e2e/ClientProcess.h"
-#include "tests/e2e/OutsideView.h"
-#include "tests/e2e/Polling.h"
-#include "tests/e2e/ToolRun.h"
+#include "tests/e2e/support/AsciiText.h"
+#include "tests/e2e/support/BrandWorkspace.h"
+#include "tests/e2e/support/ClientCopies.h"
+#include "tests/e2e/support/ClientLocation.h"
+#include "tests/e2e/support/ClientProcess.h"
+#include "tests/e2e/support/OutsideView.h"
+#include "tests/e2e/support/Polling.h"
+#include "tests/e2e/support/ToolRun.h"
 #include "tests/support/EnglishBrand.h"
 
 namespace e2e {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/ClientCopies.h"
-#include "tests/e2e/ClientLocation.h"
+#include "tests/e2e/support/ClientCopies.h"
+#include "tests/e2e/support/ClientLocation.h"
 #include "app/TrailerText.h"
 #include "tools/PeImage.h"
 

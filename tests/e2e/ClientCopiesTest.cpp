@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/ClientCopies.h"
-#include "tests/e2e/ClientLocation.h"
-#include "tests/e2e/ImagePatches.h"
-#include "tests/e2e/PeResources.h"
+#include "tests/e2e/support/ClientCopies.h"
+#include "tests/e2e/support/ClientLocation.h"
+#include "tests/e2e/support/ImagePatches.h"
+#include "tests/e2e/support/PeResources.h"
 #include "app/TrailerText.h"
 #include "tools/PeImage.h"
 #include "ui/readers/ZipArchive.h"

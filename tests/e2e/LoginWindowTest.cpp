@@ -9,11 +9,11 @@
 #include <ostream>
 #include <string>
 
-#include "tests/e2e/ClientCopies.h"
-#include "tests/e2e/ClientLocation.h"
-#include "tests/e2e/ClientProcess.h"
-#include "tests/e2e/OutsideView.h"
-#include "tests/e2e/Polling.h"
+#include "tests/e2e/support/ClientCopies.h"
+#include "tests/e2e/support/ClientLocation.h"
+#include "tests/e2e/support/ClientProcess.h"
+#include "tests/e2e/support/OutsideView.h"
+#include "tests/e2e/support/Polling.h"
 
 namespace e2e {
 namespace {

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/AsciiText.h"
-#include "tests/e2e/BrowserStandIn.h"
-#include "tests/e2e/ClientCopies.h"
-#include "tests/e2e/ClientLocation.h"
-#include "tests/e2e/OutsideView.h"
-#include "tests/e2e/Polling.h"
-#include "tests/e2e/ToolRun.h"
+#include "tests/e2e/support/AsciiText.h"
+#include "tests/e2e/support/BrowserStandIn.h"
+#include "tests/e2e/support/ClientCopies.h"
+#include "tests/e2e/support/ClientLocation.h"
+#include "tests/e2e/support/OutsideView.h"
+#include "tests/e2e/support/Polling.h"
+#include "tests/e2e/support/ToolRun.h"
 #include "ui/ScopedWin.h"
 
 namespace e2e {

@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "tests/e2e/BrandWorkspace.h"
-#include "tests/e2e/ClientLocation.h"
-#include "tests/e2e/ToolRun.h"
+#include "tests/e2e/support/BrandWorkspace.h"
+#include "tests/e2e/support/ClientLocation.h"
+#include "tests/e2e/support/ToolRun.h"
 #include "ui/ScopedWin.h"
 
 namespace e2e {

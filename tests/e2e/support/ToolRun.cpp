@@ -1,6 +1,6 @@
-#include "tests/e2e/ToolRun.h"
+#include "tests/e2e/support/ToolRun.h"
 
-#include "tests/e2e/ClientLocation.h"
+#include "tests/e2e/support/ClientLocation.h"
 #include "ui/ScopedWin.h"
 
 namespace e2e {

@@ -1,6 +1,6 @@
-#include "tests/e2e/OutsideView.h"
+#include "tests/e2e/support/OutsideView.h"
 
-#include "tests/e2e/Polling.h"
+#include "tests/e2e/support/Polling.h"
 
 namespace e2e {
 

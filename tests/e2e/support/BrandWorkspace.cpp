@@ -1,10 +1,10 @@
-#include "tests/e2e/BrandWorkspace.h"
+#include "tests/e2e/support/BrandWorkspace.h"
 
 #include <windows.h>
 
-#include "tests/e2e/AsciiText.h"
-#include "tests/e2e/ClientCopies.h"
-#include "tests/e2e/ImagePatches.h"
+#include "tests/e2e/support/AsciiText.h"
+#include "tests/e2e/support/ClientCopies.h"
+#include "tests/e2e/support/ImagePatches.h"
 #include "tests/ui/readers/PngFixtureWriter.h"
 #include "ui/ScopedWin.h"
 #include "ui/readers/ZipArchive.h"

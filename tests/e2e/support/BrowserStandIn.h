@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/UrlCommandRegistration.h"
+#include "tests/e2e/support/UrlCommandRegistration.h"
 
 namespace e2e {
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/BrowserStandIn.h"
+#include "tests/e2e/support/BrowserStandIn.h"
 
 #include <windows.h>
 

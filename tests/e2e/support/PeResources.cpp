@@ -1,4 +1,4 @@
-#include "tests/e2e/PeResources.h"
+#include "tests/e2e/support/PeResources.h"
 
 #include <cctype>
 

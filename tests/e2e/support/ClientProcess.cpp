@@ -1,10 +1,10 @@
-#include "tests/e2e/ClientProcess.h"
+#include "tests/e2e/support/ClientProcess.h"
 
 #include <algorithm>
 #include <cwchar>
 
-#include "tests/e2e/OutsideView.h"
-#include "tests/e2e/Polling.h"
+#include "tests/e2e/support/OutsideView.h"
+#include "tests/e2e/support/Polling.h"
 
 namespace e2e {
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/UrlCommandRegistration.h"
+#include "tests/e2e/support/UrlCommandRegistration.h"
 
 #include <utility>
 #include <vector>

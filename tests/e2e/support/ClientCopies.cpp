@@ -1,10 +1,10 @@
-#include "tests/e2e/ClientCopies.h"
+#include "tests/e2e/support/ClientCopies.h"
 
 #include <windows.h>
 
 #include <utility>
 
-#include "tests/e2e/ImagePatches.h"
+#include "tests/e2e/support/ImagePatches.h"
 #include "ui/ScopedWin.h"
 
 namespace e2e {

@@ -1,4 +1,4 @@
-#include "tests/e2e/ClientLocation.h"
+#include "tests/e2e/support/ClientLocation.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "tests/e2e/ImagePatches.h"
+#include "tests/e2e/support/ImagePatches.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "tests/e2e/PeResources.h"
+#include "tests/e2e/support/PeResources.h"
 #include "tools/PeImage.h"
 
 namespace e2e {
