@@ -45,7 +45,23 @@ CDuiString TrailerAddressPiece(const std::string& trailer, std::size_t index) {
     return CDuiString(buffer.data(), count);
 }
 
+TrailerPathSource g_trailerPathSource = GetModulePath;
+
 }  // namespace
+
+TrailerAddresses ReadTrailerAddresses() {
+    CDuiString path;
+    g_trailerPathSource(path);
+    std::string trailer;
+    ReadAddressTrailer(path, trailer);
+    return TrailerAddresses{LoginAddressFromTrailer(trailer), ServiceAddressFromTrailer(trailer)};
+}
+
+TrailerPathSource SetTrailerPathSource(TrailerPathSource source) {
+    const TrailerPathSource previous = g_trailerPathSource;
+    g_trailerPathSource = source != nullptr ? source : GetModulePath;
+    return previous;
+}
 
 void GetModulePath(CDuiString& path) {
     // A path that does not fit comes back cut to the buffer, without its

@@ -8,6 +8,23 @@
 #include <cstdint>
 #include <string>
 
+// The addresses the trailer gives; each is empty when the trailer has no
+// such piece.
+struct TrailerAddresses {
+    CDuiString login;
+    CDuiString service;
+};
+
+// Reads the trailer of the file that the path source names (the running
+// executable by default) and takes its two addresses. An unopenable file is
+// reported by ReadAddressTrailer and gives no addresses.
+TrailerAddresses ReadTrailerAddresses();
+
+// Where the trailer is read from: GetModulePath by default.
+typedef void (*TrailerPathSource)(CDuiString& path);
+// Null restores the default. Answers the source that was in place.
+TrailerPathSource SetTrailerPathSource(TrailerPathSource source);
+
 // The full path of the running executable file.
 void GetModulePath(CDuiString& path);
 

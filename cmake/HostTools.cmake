@@ -16,6 +16,13 @@ target_link_libraries(stamp-trailer PRIVATE tool_support)
 add_executable(brand ${CMAKE_SOURCE_DIR}/tools/BrandMain.cpp)
 target_link_libraries(brand PRIVATE tool_support)
 
+# The build machine's skin packer, by the branding tool's own reading and zip
+# writer: the builds pack the client's package with it (cmake/SkinPackage.cmake).
+if(NOT WIN32)
+    add_executable(pack-skin ${CMAKE_SOURCE_DIR}/tools/PackSkinMain.cpp)
+    target_link_libraries(pack-skin PRIVATE tool_support)
+endif()
+
 # The Windows tools take their arguments wide (wmain).
 if(MINGW)
     target_link_options(stamp-trailer PRIVATE -municode)

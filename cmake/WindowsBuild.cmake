@@ -21,6 +21,26 @@ target_link_libraries(client_core PUBLIC ui_toolkit)
 target_sources(tool_support PRIVATE ${CMAKE_SOURCE_DIR}/tools/LayoutBuildCheck.cpp)
 target_link_libraries(tool_support PUBLIC ui_toolkit)
 
+# The build machine's own tools, built natively from this same tree: the
+# skin packer packs the skin package, and the trailer stamper stamps the
+# client with the demo pages' addresses (scripts/run.sh serves them on this
+# loopback port).
+include(ExternalProject)
+set(HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
+set(HOST_STAMP_TRAILER ${HOST_TOOLS_DIR}/stamp-trailer)
+set(HOST_BRAND ${HOST_TOOLS_DIR}/brand)
+set(HOST_PACK_SKIN ${HOST_TOOLS_DIR}/pack-skin)
+ExternalProject_Add(host_tools
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${HOST_TOOLS_DIR}
+    CMAKE_ARGS -DCORVANTH_HOST_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release
+    # The whole tools-only project: a named target that a newer checkout adds
+    # would not yet be in the Makefile that make reads before regenerating it.
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${HOST_TOOLS_DIR}
+    BUILD_BYPRODUCTS ${HOST_STAMP_TRAILER} ${HOST_BRAND} ${HOST_PACK_SKIN}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+
 include(SkinPackage)
 
 # The resources are compiled once and linked into the client and into the
@@ -43,24 +63,6 @@ add_executable(Corvanth WIN32 app/Main.cpp app/RuntimeFailure.cpp ${CORVANTH_RES
 corvanth_client_code(Corvanth)
 target_link_libraries(Corvanth PRIVATE client_core)
 target_link_options(Corvanth PRIVATE -municode -s)
-
-# The build machine's own trailer stamper, built natively from this same
-# tree, stamps the client with the demo pages' addresses (scripts/run.sh
-# serves them on this loopback port).
-include(ExternalProject)
-set(HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
-set(HOST_STAMP_TRAILER ${HOST_TOOLS_DIR}/stamp-trailer)
-set(HOST_BRAND ${HOST_TOOLS_DIR}/brand)
-ExternalProject_Add(host_tools
-    SOURCE_DIR ${CMAKE_SOURCE_DIR}
-    BINARY_DIR ${HOST_TOOLS_DIR}
-    CMAKE_ARGS -DCORVANTH_HOST_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release
-    # The whole tools-only project: a named target that a newer checkout adds
-    # would not yet be in the Makefile that make reads before regenerating it.
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${HOST_TOOLS_DIR}
-    BUILD_BYPRODUCTS ${HOST_STAMP_TRAILER} ${HOST_BRAND}
-    INSTALL_COMMAND ""
-    BUILD_ALWAYS ON)
 
 set(CORVANTH_DEMO_PORT 18631 CACHE STRING "Loopback port of the demo login and service pages")
 set(CORVANTH_LOGIN_ADDRESS "http://127.0.0.1:${CORVANTH_DEMO_PORT}/client/login" CACHE STRING "")

@@ -19,16 +19,9 @@ void OpenWithShell(const wchar_t* address) {
     shellExecute(nullptr, L"open", address, nullptr, nullptr, SW_SHOW);
 }
 
-TrailerPathSource g_trailerPathSource = GetModulePath;
 AddressOpener g_addressOpener = OpenWithShell;
 
 }  // namespace
-
-TrailerPathSource SetServiceTrailerPathSource(TrailerPathSource source) {
-    const TrailerPathSource previous = g_trailerPathSource;
-    g_trailerPathSource = source != nullptr ? source : GetModulePath;
-    return previous;
-}
 
 AddressOpener SetServiceAddressOpener(AddressOpener opener) {
     const AddressOpener previous = g_addressOpener;
@@ -37,11 +30,7 @@ AddressOpener SetServiceAddressOpener(AddressOpener opener) {
 }
 
 void OpenServicePage() {
-    CDuiString path;
-    g_trailerPathSource(path);
-    std::string trailer;
-    ReadAddressTrailer(path, trailer);
-    const CDuiString address = ServiceAddressFromTrailer(trailer);
+    const CDuiString address = ReadTrailerAddresses().service;
     // The shell runs programs for other schemes (file:, a bare path): only
     // a web address goes to the user's browser.
     if (!BeginsWithWebScheme(address.Str())) return;

@@ -6,13 +6,10 @@
 
 #include "ui/DuiString.h"
 
-// Where the trailer is read from: the running executable by default.
-typedef void (*TrailerPathSource)(CDuiString& path);
 // How an address is handed over: ShellExecuteW "open" by default.
 typedef void (*AddressOpener)(const wchar_t* address);
 
-// Null restores the default. Each answers the one that was in place.
-TrailerPathSource SetServiceTrailerPathSource(TrailerPathSource source);
+// Null restores the default. Answers the one that was in place.
 AddressOpener SetServiceAddressOpener(AddressOpener opener);
 
 // Reads the trailer and opens its service address when it is an http or

@@ -80,11 +80,7 @@ void CMircroClientWebFrame::InitWindow() {
     if (browser == nullptr) return;
     m_pWebBrowser = browser;
 
-    CDuiString path;
-    GetModulePath(path);
-    std::string trailer;
-    ReadAddressTrailer(path, trailer);
-    const CDuiString loginAddress = LoginAddressFromTrailer(trailer);
+    const CDuiString loginAddress = ReadTrailerAddresses().login;
     // No bar, or only bars: there is no login page to show.
     if (loginAddress.IsEmpty()) return;
 

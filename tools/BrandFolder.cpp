@@ -130,53 +130,6 @@ bool ReadFolderFile(const std::string& path, std::size_t bound, const std::strin
     return false;
 }
 
-// The three layouts and every picture they name, read from the folder.
-std::vector<std::string> ReadPackageEntries(const std::string& folder, std::vector<ZipSource>& entries) {
-    std::vector<std::string> faults;
-    for (const char* layout : kLayoutDocuments) {
-        Bytes bytes;
-        if (!ReadFolderFile(Join(folder, layout), kMaxLayoutDocumentSize, "a layout document the windows load", bytes,
-                            faults)) {
-            continue;
-        }
-        if (!IsAcceptableLayoutSize(bytes.size())) {
-            faults.push_back(Join(folder, layout) + ": has " + std::to_string(bytes.size()) +
-                             " bytes; a layout document has 1 to " + std::to_string(kMaxLayoutDocumentSize));
-            continue;
-        }
-        CMarkup document;
-        if (!document.LoadFromMem(bytes.data(), bytes.size(), XMLFILE_ENCODING_UTF8)) {
-            faults.push_back(Join(folder, layout) + ": " + ParseFault(document));
-            continue;
-        }
-        if (!IsAcceptableLayoutElementCount(document)) {
-            faults.push_back(Join(folder, layout) + ": has " + std::to_string(document.GetElementCount()) +
-                             " elements; a layout document has at most " +
-                             std::to_string(kMaxLayoutDocumentElements));
-            continue;
-        }
-        if (!IsAcceptableLayoutDepth(document)) {
-            faults.push_back(Join(folder, layout) + ": nests its elements more than " +
-                             std::to_string(kMaxLayoutDocumentDepth) + " levels deep");
-            continue;
-        }
-        AddEntryOnce(entries, layout, bytes);
-        std::vector<std::string> pictures;
-        Append(faults, PicturesOfLayout(document, Join(folder, layout), pictures));
-        for (const std::string& picture : pictures) {
-            Bytes pictureBytes;
-            if (!ReadFolderFile(Join(folder, picture), ZipArchive::kMaxEntrySize, std::string("named by ") + layout,
-                                pictureBytes, faults)) {
-                continue;
-            }
-            AddEntryOnce(entries, picture, pictureBytes);
-        }
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const ZipSource& a, const ZipSource& b) { return LessNoCase(a.name, b.name); });
-    return faults;
-}
-
 // Blanks around an address are no part of it.
 std::string WithoutBlanks(const std::string& line) {
     const std::size_t first = line.find_first_not_of(" \t");
@@ -283,6 +236,59 @@ std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::strin
     return faults;
 }
 
+std::vector<std::string> ReadSkinPackageEntries(const std::string& folder, std::vector<ZipSource>& entries) {
+    std::vector<std::string> faults;
+    for (const char* layout : kLayoutDocuments) {
+        Bytes bytes;
+        if (!ReadFolderFile(Join(folder, layout), kMaxLayoutDocumentSize, "a layout document the windows load", bytes,
+                            faults)) {
+            continue;
+        }
+        if (!IsAcceptableLayoutSize(bytes.size())) {
+            faults.push_back(Join(folder, layout) + ": has " + std::to_string(bytes.size()) +
+                             " bytes; a layout document has 1 to " + std::to_string(kMaxLayoutDocumentSize));
+            continue;
+        }
+        CMarkup document;
+        if (!document.LoadFromMem(bytes.data(), bytes.size(), XMLFILE_ENCODING_UTF8)) {
+            faults.push_back(Join(folder, layout) + ": " + ParseFault(document));
+            continue;
+        }
+        if (!IsAcceptableLayoutElementCount(document)) {
+            faults.push_back(Join(folder, layout) + ": has " + std::to_string(document.GetElementCount()) +
+                             " elements; a layout document has at most " +
+                             std::to_string(kMaxLayoutDocumentElements));
+            continue;
+        }
+        if (!IsAcceptableLayoutDepth(document)) {
+            faults.push_back(Join(folder, layout) + ": nests its elements more than " +
+                             std::to_string(kMaxLayoutDocumentDepth) + " levels deep");
+            continue;
+        }
+        AddEntryOnce(entries, layout, bytes);
+        std::vector<std::string> pictures;
+        Append(faults, PicturesOfLayout(document, Join(folder, layout), pictures));
+        for (const std::string& picture : pictures) {
+            Bytes pictureBytes;
+            if (!ReadFolderFile(Join(folder, picture), ZipArchive::kMaxEntrySize, std::string("named by ") + layout,
+                                pictureBytes, faults)) {
+                continue;
+            }
+            AddEntryOnce(entries, picture, pictureBytes);
+        }
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const ZipSource& a, const ZipSource& b) { return LessNoCase(a.name, b.name); });
+    return faults;
+}
+
+std::vector<std::string> PackSkinFolder(const std::string& folder, std::vector<ZipSource>& entries, Bytes& package) {
+    std::vector<std::string> faults = ReadSkinPackageEntries(folder, entries);
+    if (!faults.empty()) return faults;
+    if (!WriteZipArchive(entries, package)) return {folder + ": the skin package could not be packed"};
+    return CheckSkinPackage(package, folder);
+}
+
 std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::string& login,
                                          const std::string& service, BrandContent& content) {
     std::vector<std::string> faults;
@@ -323,14 +329,7 @@ std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::s
         }
     }
 
-    std::vector<std::string> packageFaults = ReadPackageEntries(folder, content.packageEntries);
-    if (packageFaults.empty()) {
-        if (!WriteZipArchive(content.packageEntries, content.package)) {
-            packageFaults.push_back(folder + ": the skin package could not be packed");
-        } else {
-            packageFaults = CheckSkinPackage(content.package, folder);
-        }
-    }
+    const std::vector<std::string> packageFaults = PackSkinFolder(folder, content.packageEntries, content.package);
     if (packageFaults.empty()) {
         ZipArchive archive;
         if (archive.Open(content.package.data(), content.package.size())) {

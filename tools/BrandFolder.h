@@ -68,6 +68,16 @@ std::string PathInFolder(const std::string& folder, const std::string& name);
 std::vector<std::string> CheckAddresses(const std::string& login, const std::string& service,
                                         const std::string& source);
 
+// The skin package's entries, read from the folder: the three layouts and
+// every picture they name, each layout within its size limits and parsed,
+// in name order regardless of case. Returns the faults found, one line each.
+std::vector<std::string> ReadSkinPackageEntries(const std::string& folder, std::vector<ZipSource>& entries);
+
+// Packs the folder's skin package from those entries and reads it back with
+// CheckSkinPackage. Returns the faults found, one line each; the package is
+// complete only when there are none.
+std::vector<std::string> PackSkinFolder(const std::string& folder, std::vector<ZipSource>& entries, Bytes& package);
+
 // Faults of a packed skin package, read back the way the windows read it:
 // each layout document within its size limits, parsed, holding the controls
 // its window needs (and built, where the toolkit is at hand), each picture

@@ -26,7 +26,7 @@ PeImageError ReadHeaders(const ByteView& file, PeImageInfo& info) {
     // headers; any other optional-header size would send it elsewhere.
     if (info.sizeOfOptionalHeader != kPe32OptionalHeaderSize) return PeImageError::OptionalHeaderNotPe32;
 
-    const std::uint64_t optionalHeader = fileHeader + kFileHeaderSize;
+    const std::uint64_t optionalHeader = nt + kOptionalHeaderOffset;
     if (!file.ReadU16(optionalHeader, info.optionalHeaderMagic)) return PeImageError::NtHeadersOutsideFile;
     if (info.optionalHeaderMagic != kPe32Magic) return PeImageError::NotPe32Magic;
     // The whole optional header lies before the section table, so when the

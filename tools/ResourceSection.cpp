@@ -7,22 +7,9 @@
 
 namespace {
 
-// Optional-header fields of a PE32 image, from the start of the optional header.
-constexpr std::uint32_t kSizeOfInitializedData = 8;
-constexpr std::uint32_t kSectionAlignment = 32;
-constexpr std::uint32_t kFileAlignment = 36;
+// The PE headers' offsets are app/PeLayout.h's; these are the largest file
+// alignment and the resource section's own tables.
 constexpr std::uint32_t kLargestFileAlignment = 0x10000;
-constexpr std::uint32_t kSizeOfImage = 56;
-constexpr std::uint32_t kNumberOfRvaAndSizes = 92;
-constexpr std::uint32_t kDataDirectories = 96;
-constexpr std::uint32_t kResourceDirectory = 2;
-constexpr std::uint32_t kBaseRelocationDirectory = 5;
-
-// Section header fields.
-constexpr std::uint32_t kVirtualSize = 8;
-constexpr std::uint32_t kVirtualAddress = 12;
-constexpr std::uint32_t kSizeOfRawData = 16;
-constexpr std::uint32_t kPointerToRawData = 20;
 
 constexpr std::uint32_t kDirectoryHeaderSize = 16;
 constexpr std::uint32_t kDirectoryEntrySize = 8;
@@ -71,7 +58,9 @@ struct ImageLayout {
     std::uint32_t relocationSize = 0;
     std::vector<SectionHeader> sections;
 
-    std::uint32_t DirectoryField(std::uint32_t index) const { return optionalHeader + kDataDirectories + index * 8; }
+    std::uint32_t DirectoryField(std::size_t index) const {
+        return static_cast<std::uint32_t>(optionalHeader + kDataDirectoriesField + index * kDataDirectorySize);
+    }
 };
 
 bool ReadLayout(const Bytes& file, ImageLayout& layout, std::string& problem) {
@@ -80,10 +69,10 @@ bool ReadLayout(const Bytes& file, ImageLayout& layout, std::string& problem) {
         problem = std::string("not a readable PE32 executable: ") + DescribePeImageError(error);
         return false;
     }
-    layout.optionalHeader = layout.info.ntHeadersOffset + 24;
-    layout.sectionAlignment = U32At(file, layout.optionalHeader + kSectionAlignment);
-    layout.fileAlignment = U32At(file, layout.optionalHeader + kFileAlignment);
-    layout.directoryCount = U32At(file, layout.optionalHeader + kNumberOfRvaAndSizes);
+    layout.optionalHeader = layout.info.ntHeadersOffset + static_cast<std::uint32_t>(kOptionalHeaderOffset);
+    layout.sectionAlignment = U32At(file, layout.optionalHeader + kSectionAlignmentField);
+    layout.fileAlignment = U32At(file, layout.optionalHeader + kFileAlignmentField);
+    layout.directoryCount = U32At(file, layout.optionalHeader + kNumberOfRvaAndSizesField);
     // The file alignment is at most 64 KiB (PE format, "Optional Header
     // Windows-Specific Fields"); a larger one would make every rewritten
     // section that large.
@@ -107,10 +96,10 @@ bool ReadLayout(const Bytes& file, ImageLayout& layout, std::string& problem) {
     for (std::uint16_t i = 0; i < layout.info.numberOfSections; ++i) {
         SectionHeader section;
         section.headerOffset = table + i * static_cast<std::uint32_t>(kSectionHeaderSize);
-        section.virtualSize = U32At(file, section.headerOffset + kVirtualSize);
-        section.virtualAddress = U32At(file, section.headerOffset + kVirtualAddress);
-        section.sizeOfRawData = U32At(file, section.headerOffset + kSizeOfRawData);
-        section.pointerToRawData = U32At(file, section.headerOffset + kPointerToRawData);
+        section.virtualSize = U32At(file, section.headerOffset + kVirtualSizeField);
+        section.virtualAddress = U32At(file, section.headerOffset + kVirtualAddressField);
+        section.sizeOfRawData = U32At(file, section.headerOffset + kSizeOfRawDataField);
+        section.pointerToRawData = U32At(file, section.headerOffset + kPointerToRawDataField);
         layout.sections.push_back(section);
     }
     return true;
@@ -574,11 +563,11 @@ bool ReplaceResourceSection(const Bytes& file, const ResourceTree& tree, Bytes& 
     out.assign(file.begin(), file.begin() + resources.pointerToRawData);
     out.insert(out.end(), section.begin(), section.end());
     out.resize(static_cast<std::size_t>(resources.pointerToRawData) + rawSize, 0);
-    PutU32(out, resources.headerOffset + kVirtualSize, static_cast<std::uint32_t>(section.size()));
-    PutU32(out, resources.headerOffset + kSizeOfRawData, rawSize);
+    PutU32(out, resources.headerOffset + kVirtualSizeField, static_cast<std::uint32_t>(section.size()));
+    PutU32(out, resources.headerOffset + kSizeOfRawDataField, rawSize);
     PutU32(out, layout.DirectoryField(kResourceDirectory), resources.virtualAddress);
     PutU32(out, layout.DirectoryField(kResourceDirectory) + 4, static_cast<std::uint32_t>(section.size()));
-    std::uint32_t initializedData = U32At(file, layout.optionalHeader + kSizeOfInitializedData);
+    std::uint32_t initializedData = U32At(file, layout.optionalHeader + kSizeOfInitializedDataField);
     initializedData += rawSize - resources.sizeOfRawData;
     if (relocationsFollow) {
         const SectionHeader& relocations = layout.sections[count - 1];
@@ -587,11 +576,11 @@ bool ReplaceResourceSection(const Bytes& file, const ResourceTree& tree, Bytes& 
         const std::uint32_t movedData = static_cast<std::uint32_t>(out.size());
         out.insert(out.end(), file.begin() + relocations.pointerToRawData,
                    file.begin() + relocations.pointerToRawData + relocations.sizeOfRawData);
-        PutU32(out, relocations.headerOffset + kVirtualAddress, movedTo);
-        PutU32(out, relocations.headerOffset + kPointerToRawData, movedData);
+        PutU32(out, relocations.headerOffset + kVirtualAddressField, movedTo);
+        PutU32(out, relocations.headerOffset + kPointerToRawDataField, movedData);
         PutU32(out, layout.DirectoryField(kBaseRelocationDirectory), movedTo + (layout.relocationAddress - relocations.virtualAddress));
     }
-    PutU32(out, layout.optionalHeader + kSizeOfInitializedData, initializedData);
-    PutU32(out, layout.optionalHeader + kSizeOfImage, AlignUp(imageEnd, layout.sectionAlignment));
+    PutU32(out, layout.optionalHeader + kSizeOfInitializedDataField, initializedData);
+    PutU32(out, layout.optionalHeader + kSizeOfImageField, AlignUp(imageEnd, layout.sectionAlignment));
     return true;
 }

@@ -209,14 +209,14 @@ void TrailerFile::Write(const std::string& trailer) {
 // ---- ServicePageRedirect ----
 
 ServicePageRedirect::ServicePageRedirect(const std::wstring& trailerPath)
-    : m_previousSource(SetServiceTrailerPathSource(TrailerPathForTest)),
+    : m_previousSource(SetTrailerPathSource(TrailerPathForTest)),
       m_previousOpener(SetServiceAddressOpener(RecordOpenedAddress)) {
     g_trailerPath = trailerPath;
     g_openedAddresses.clear();
 }
 
 ServicePageRedirect::~ServicePageRedirect() {
-    SetServiceTrailerPathSource(m_previousSource);
+    SetTrailerPathSource(m_previousSource);
     SetServiceAddressOpener(m_previousOpener);
 }
 

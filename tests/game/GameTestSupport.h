@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AddressTrailer.h"
 #include "game/ServicePage.h"
 #include "game/TrayIcon.h"
 
@@ -130,8 +131,8 @@ private:
     std::wstring m_path;
 };
 
-// The service page reads its trailer from a test's path and opens nothing:
-// the addresses it would open are recorded.
+// The trailer is read from a test's path and the service page opens
+// nothing: the addresses it would open are recorded.
 class ServicePageRedirect {
 public:
     explicit ServicePageRedirect(const std::wstring& trailerPath);

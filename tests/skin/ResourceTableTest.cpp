@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/BrandFolder.h"
 #include "ui/readers/Markup.h"
 #include "ui/readers/ZipArchive.h"
 
@@ -201,14 +202,26 @@ TEST(ClientVersion, DescribesCorvanthOneInChinese) {
     }
 }
 
+#ifndef SKIN_DIR
+#error "SKIN_DIR must name the folder the package is packed from"
+#endif
+
+// The package's entries as the skin folder's layouts give them: the three
+// layouts and every picture they name, in the order the packer takes.
+std::vector<std::string> EntriesTheLayoutsName() {
+    std::vector<ZipSource> entries;
+    EXPECT_EQ(ReadSkinPackageEntries(SKIN_DIR, entries), std::vector<std::string>());
+    std::vector<std::string> names;
+    for (const ZipSource& entry : entries) names.push_back(entry.name);
+    return names;
+}
+
 TEST_F(ClientResources, SkinPackageHoldsItsSixteenEntriesAndEachReads) {
     const std::vector<unsigned char> package = Bytes(L"ZIPRES", MAKEINTRESOURCEW(101));
     ZipArchive archive;
     ASSERT_TRUE(archive.Open(package.data(), package.size()));
-    const std::vector<std::string> expected = {
-        "close_h.png", "close_n.png", "close_p.png", "closebtn.png", "kefubtn.png", "login.xml",
-        "loginBg.png", "loginWebWnd.xml", "maxbtn.png", "minibtn.png", "minimize_h.png", "minimize_n.png",
-        "minimize_p.png", "PlayGameBg.png", "playGameWindow.xml", "refreshbtn.png"};
+    const std::vector<std::string> expected = EntriesTheLayoutsName();
+    ASSERT_EQ(expected.size(), 16u);
     EXPECT_EQ(archive.EntryNames(), expected);
     for (const std::string& name : expected) {
         std::vector<unsigned char> bytes;

@@ -469,10 +469,10 @@ std::string DamageCaseName(const ::testing::TestParamInfo<DamageCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Archives, ZipDamageTest, ::testing::ValuesIn(DamageCases()), DamageCaseName);
 
-// The skin package as the build packs it, with CMake's own zip writer
-// (deflate, data descriptors, extra fields): its paths come from the build.
-#ifndef SKIN_PACKAGE_FILE
-#error "SKIN_PACKAGE_FILE must name the package the build packs"
+// The skin package's entries as CMake's own zip writer packs them (deflate,
+// data descriptors, extra fields): its paths come from the build.
+#ifndef CMAKE_ZIP_PACKAGE_FILE
+#error "CMAKE_ZIP_PACKAGE_FILE must name the skin package repacked by CMake"
 #endif
 #ifndef SKIN_DIR
 #error "SKIN_DIR must name the folder the package is packed from"
@@ -489,8 +489,8 @@ std::string UpperCase(std::string text) {
 }
 
 TEST(ZipArchiveCMakeTest, ReadsAnArchiveWrittenByCMake) {
-    const std::vector<unsigned char> bytes = ReadWholeFile(SKIN_PACKAGE_FILE);
-    ASSERT_FALSE(bytes.empty()) << SKIN_PACKAGE_FILE;
+    const std::vector<unsigned char> bytes = ReadWholeFile(CMAKE_ZIP_PACKAGE_FILE);
+    ASSERT_FALSE(bytes.empty()) << CMAKE_ZIP_PACKAGE_FILE;
     ZipArchive archive;
     ASSERT_TRUE(archive.Open(bytes.data(), bytes.size()));
     const std::vector<std::string> names = archive.EntryNames();
@@ -506,9 +506,9 @@ TEST(ZipArchiveCMakeTest, ReadsAnArchiveWrittenByCMake) {
 }
 
 TEST(ZipArchiveCMakeTest, ReadsTheSkinPackageEntriesAtTheirDeclaredSizes) {
-    const std::vector<unsigned char> bytes = ReadWholeFile(SKIN_PACKAGE_FILE);
+    const std::vector<unsigned char> bytes = ReadWholeFile(CMAKE_ZIP_PACKAGE_FILE);
     ZipArchive archive;
-    ASSERT_TRUE(archive.Open(bytes.data(), bytes.size())) << SKIN_PACKAGE_FILE;
+    ASSERT_TRUE(archive.Open(bytes.data(), bytes.size())) << CMAKE_ZIP_PACKAGE_FILE;
     const std::vector<std::string> names = archive.EntryNames();
     EXPECT_EQ(16u, names.size());
     for (const std::string& name : names) {
