@@ -34,6 +34,7 @@ ExternalProject_Add(host_tools
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${HOST_TOOLS_DIR}
     CMAKE_ARGS -DCORVANTH_HOST_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release
+        -DCORVANTH_WARNINGS_AS_ERRORS=${CORVANTH_WARNINGS_AS_ERRORS}
     # The whole tools-only project: a named target that a newer checkout adds
     # would not yet be in the Makefile that make reads before regenerating it.
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${HOST_TOOLS_DIR}

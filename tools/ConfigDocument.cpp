@@ -74,11 +74,21 @@ bool ReadWholeNumbers(const wchar_t* text, std::int64_t* numbers, std::size_t co
 
 std::string NumbersText(const std::int64_t* numbers, std::size_t count) {
     std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += (i > 0 ? "," : "") + std::to_string(numbers[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(numbers[i]);
+    }
     return text;
 }
 
-std::string Quoted(const wchar_t* value) { return "\"" + Utf8FromWide(value) + "\""; }
+// Appended piece by piece: GCC 12 at -O3 warns of a false overlap when a
+// literal is prefixed to a temporary string (-Wrestrict).
+std::string Quoted(const wchar_t* value) {
+    std::string quoted(1, '"');
+    quoted += Utf8FromWide(value);
+    quoted += '"';
+    return quoted;
+}
 
 class DocumentChecker {
 public:
