@@ -61,6 +61,12 @@ std::string Utf8Argument(const wchar_t* argument) {
     return text;
 }
 
+std::vector<std::string> ToolArguments(int argc, wchar_t* argv[]) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(Utf8Argument(argv[i]));
+    return arguments;
+}
+
 FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::vector<unsigned char>& bytes) {
     const std::wstring systemPath = SystemPath(path);
     const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
@@ -106,6 +112,8 @@ FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::vector
 }
 
 #else
+
+std::vector<std::string> ToolArguments(int argc, char* argv[]) { return std::vector<std::string>(argv, argv + argc); }
 
 FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::vector<unsigned char>& bytes) {
     // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, and

@@ -37,3 +37,12 @@ std::wstring SystemPath(const std::string& path);
 // An argument of wmain as the tools keep paths and texts: UTF-8.
 std::string Utf8Argument(const wchar_t* argument);
 #endif
+
+// A tool's command line as it keeps it, UTF-8. The Windows build takes its
+// arguments wide (wmain), so that paths and addresses outside the ANSI code
+// page arrive whole.
+#ifdef _WIN32
+std::vector<std::string> ToolArguments(int argc, wchar_t* argv[]);
+#else
+std::vector<std::string> ToolArguments(int argc, char* argv[]);
+#endif

@@ -142,14 +142,8 @@ int Run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-// The Windows build takes its arguments wide, so that paths and addresses
-// outside the ANSI code page arrive whole; the tools keep them as UTF-8.
 #ifdef _WIN32
-int wmain(int argc, wchar_t* argv[]) {
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) arguments.push_back(Utf8Argument(argv[i]));
-    return Run(arguments);
-}
+int wmain(int argc, wchar_t* argv[]) { return Run(ToolArguments(argc, argv)); }
 #else
-int main(int argc, char* argv[]) { return Run(std::vector<std::string>(argv, argv + argc)); }
+int main(int argc, char* argv[]) { return Run(ToolArguments(argc, argv)); }
 #endif
