@@ -35,16 +35,6 @@ constexpr RECT kCloseButton = {840, 20, 870, 50};
 const char kKeyword[] = "realm=north";
 const wchar_t kClientName[] = L"NorthRealm";
 const wchar_t kShippedClientName[] = L"Corvanth";
-const char kConfig[] =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<microClient>\n"
-    "\t<loginFrameSize value=\"900,600\"/>\n"
-    "\t<loginWebRect value=\"300,120,780,560\"/>\n"
-    "\t<miniRect value=\"800,20,830,50\"/>\n"
-    "\t<closeRect value=\"840,20,870,50\"/>\n"
-    "\t<playGamekeyWord value=\"realm=north\"/>\n"
-    "\t<clientName value=\"NorthRealm\"/>\n"
-    "</microClient>\n";
 constexpr std::uint32_t kBackgroundColour = 0x336699;
 constexpr std::uint32_t kIconColour = 0xCC3300;
 // Over the opaque background, clear of the buttons and the web panel.
@@ -123,7 +113,7 @@ protected:
         ASSERT_TRUE(m_workspace.Failure().empty()) << m_workspace.Failure();
         ASSERT_TRUE(m_server.IsListening());
         m_background = SolidPng(kFrameWidth, kFrameHeight, kBackgroundColour);
-        m_folder = m_workspace.MakeBrandFolder(L"north", BuiltClientPath(), kConfig, m_background,
+        m_folder = m_workspace.MakeBrandFolder(L"north", BuiltClientPath(), kNorthRealmConfig, m_background,
                                                SolidIcon(kIconColour));
         ASSERT_FALSE(m_folder.empty()) << m_workspace.Failure();
     }
@@ -363,7 +353,7 @@ TEST_F(BrandedClientTest, TheWindowsToolRefusesWhatCannotBeBrandedAndWritesNothi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BrandWorkspace workspace;
-        const std::wstring folder = workspace.MakeBrandFolder(L"case", BuiltClientPath(), kConfig, m_background,
+        const std::wstring folder = workspace.MakeBrandFolder(L"case", BuiltClientPath(), kNorthRealmConfig, m_background,
                                                               SolidIcon(kIconColour));
         ASSERT_FALSE(folder.empty()) << workspace.Failure();
         if (c.file != nullptr) {

@@ -22,16 +22,6 @@ namespace {
 // header's CheckSum 64 bytes in.
 constexpr std::size_t kCheckSumFromNtHeaders = 4 + 20 + 64;
 
-const char kConfig[] =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<microClient>\n"
-    "\t<loginFrameSize value=\"900,600\"/>\n"
-    "\t<loginWebRect value=\"300,120,780,560\"/>\n"
-    "\t<miniRect value=\"800,20,830,50\"/>\n"
-    "\t<closeRect value=\"840,20,870,50\"/>\n"
-    "\t<playGamekeyWord value=\"realm=north\"/>\n"
-    "\t<clientName value=\"NorthRealm\"/>\n"
-    "</microClient>\n";
 
 bool WriteFileBytes(const std::wstring& path, const Bytes& bytes) {
     ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -82,7 +72,7 @@ TEST_F(PeChecksumTest, StampTrailerWritesTheSystemsSum) {
 }
 
 TEST_F(PeChecksumTest, BrandWritesTheSystemsSum) {
-    const std::wstring folder = m_workspace.MakeBrandFolder(L"north", BuiltClientPath(), kConfig,
+    const std::wstring folder = m_workspace.MakeBrandFolder(L"north", BuiltClientPath(), kNorthRealmConfig,
                                                             SolidPng(900, 600, 0x336699), SolidIcon(0xCC3300));
     ASSERT_FALSE(folder.empty()) << m_workspace.Failure();
     const std::wstring output = m_workspace.OutputPath(L"North.exe");

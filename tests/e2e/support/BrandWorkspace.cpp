@@ -11,6 +11,17 @@
 
 namespace e2e {
 
+const char kNorthRealmConfig[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<microClient>\n"
+    "\t<loginFrameSize value=\"900,600\"/>\n"
+    "\t<loginWebRect value=\"300,120,780,560\"/>\n"
+    "\t<miniRect value=\"800,20,830,50\"/>\n"
+    "\t<closeRect value=\"840,20,870,50\"/>\n"
+    "\t<playGamekeyWord value=\"realm=north\"/>\n"
+    "\t<clientName value=\"NorthRealm\"/>\n"
+    "</microClient>\n";
+
 namespace {
 
 constexpr int kIconSide = 64;

@@ -42,6 +42,12 @@ private:
     std::vector<std::wstring> m_folders;
 };
 
+// The second game's configuration document, unlike the shipped one in every
+// value: a 900 x 600 login window, its panel at (300, 120) to (780, 560),
+// the buttons at (800, 20) and (840, 20), 30 x 30, the keyword
+// "realm=north" and the name "NorthRealm".
+extern const char kNorthRealmConfig[];
+
 // A picture of one colour, fully opaque (RGB, 8 bits a channel).
 Bytes SolidPng(int width, int height, std::uint32_t rgb);
 // An icon file of one 64 x 64 image at 32 bits in bitmap form with its AND
