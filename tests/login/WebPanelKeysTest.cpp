@@ -12,6 +12,7 @@
 #include "login/MircroClientWebFrame.h"
 #include "tests/support/CallLog.h"
 #include "tests/support/FakeBrowser.h"
+#include "tests/support/RealInput.h"
 #include "tests/ui/window/WindowTestSupport.h"
 #include "ui/WebBrowserUI.h"
 
@@ -22,39 +23,10 @@ using window_test::PumpUntil;
 
 const DWORD kWebFrameStyle = 0x96C80000;
 
-void SendKey(WORD virtualKey, DWORD flags) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = flags;
-    ::SendInput(1, &input, sizeof(input));
-}
-
-void PressKey(WORD virtualKey) {
-    SendKey(virtualKey, 0);
-    SendKey(virtualKey, KEYEVENTF_KEYUP);
-}
-
-void SendMouse(DWORD flags, POINT screen) {
-    const LONG width = ::GetSystemMetrics(SM_CXSCREEN);
-    const LONG height = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(screen.x) * 65536 + width - 1) / width);
-    input.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(screen.y) * 65536 + height - 1) / height);
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof(input));
-}
-
 void ClickWithMouse(HWND window) {
     RECT rect = {};
     ::GetWindowRect(window, &rect);
-    const POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    ::SetCursorPos(centre.x, centre.y);
-    SendMouse(MOUSEEVENTF_MOVE, centre);
-    SendMouse(MOUSEEVENTF_LEFTDOWN, centre);
-    SendMouse(MOUSEEVENTF_LEFTUP, centre);
+    ClickAtScreenPoint(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 
 std::wstring TextOf(HWND window) {
@@ -112,12 +84,12 @@ protected:
 };
 
 TEST_F(WebPanelKeysTest, TypingTabAndEnterReachThePageAndEscapeLeavesItAsItWas) {
-    PressKey('A');
-    PressKey(VK_TAB);
-    PressKey('B');
-    PressKey(VK_RETURN);
-    PressKey(VK_ESCAPE);
-    PressKey('C');
+    PressKeyWithInput('A');
+    PressKeyWithInput(VK_TAB);
+    PressKeyWithInput('B');
+    PressKeyWithInput(VK_RETURN);
+    PressKeyWithInput(VK_ESCAPE);
+    PressKeyWithInput('C');
 
     // The key after Escape reaching the page shows that Escape was handled.
     ASSERT_TRUE(PumpUntil([&] { return TextOf(browser.PageWindow()).find(L'c') != std::wstring::npos; }))

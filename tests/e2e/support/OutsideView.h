@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RealInput.h"
+
 namespace e2e {
 
 std::wstring ClassNameOf(HWND window);
@@ -47,10 +49,6 @@ void PostNonClientDoubleClick(HWND window, POINT client, WPARAM hitTest);
 void PostKey(HWND window, UINT virtualKey);
 void PostSystemCommand(HWND window, WPARAM command);
 
-// Keys pressed and released on the keyboard, through the system's input: they
-// reach whichever window holds the keyboard focus, as a player's would.
-// With alt, the key is pressed while Alt is held down (Alt+F4).
-void PressKeyWithInput(UINT virtualKey, bool alt = false);
 // A left click with the real mouse at the client point: the system delivers
 // it to whatever window lies there, and activates and focuses as it does.
 void ClickWithMouse(HWND window, POINT client);
