@@ -6,7 +6,7 @@ set -eu
 packages="cmake make g++ zlib1g-dev googletest libstb-dev
   g++-mingw-w64-i686 mingw-w64-i686-dev libz-mingw-w64-dev
   wine wine32:i386 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei
-  python3 osslsigncode openssl clang libclang-rt-14-dev"
+  python3 osslsigncode openssl clang libclang-rt-14-dev strace"
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
