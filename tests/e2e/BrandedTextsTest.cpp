@@ -133,6 +133,22 @@ protected:
         ASSERT_TRUE(second.WaitForExit(kDefaultDeadlineMs, exitCode));
     }
 
+    // The running copy's window minimised and another program in front, as
+    // a player leaves them; then a second start, which must end with 0 and
+    // show nothing of its own. other stays in front until the case ends.
+    void SecondStartWhileMinimisedBehind(HWND window, const OtherProgramWindow& other) {
+        PostSystemCommand(window, SC_MINIMIZE);
+        ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(window) != FALSE; }));
+        ASSERT_TRUE(other.BringToFront());
+
+        DWORD exitCode = 0xFFFF;
+        bool showedAWindow = true;
+        ASSERT_NO_FATAL_FAILURE(StartSecondCopy(exitCode, showedAWindow));
+
+        EXPECT_EQ(exitCode, 0u);
+        EXPECT_FALSE(showedAWindow) << "the second start showed a window of its own";
+    }
+
     // Declared first, so the clients are gone before their files are deleted.
     BrandWorkspace m_workspace;
     LoopbackHttpServer m_server;
@@ -209,17 +225,8 @@ TEST_F(BrandedTextsTest, ALayoutThatCannotBeLoadedIsReportedInTheBrandsWords) {
 TEST_F(BrandedTextsTest, ASecondStartRestoresTheMinimisedLoginWindowInFrontAndEnds) {
     ASSERT_NO_FATAL_FAILURE(Brand(kLoginPath));
     ASSERT_NO_FATAL_FAILURE(StartLogin());
-    PostSystemCommand(m_hLogin, SC_MINIMIZE);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hLogin) != FALSE; }));
     const OtherProgramWindow other;
-    ASSERT_TRUE(other.BringToFront());
-
-    DWORD exitCode = 0xFFFF;
-    bool showedAWindow = true;
-    ASSERT_NO_FATAL_FAILURE(StartSecondCopy(exitCode, showedAWindow));
-
-    EXPECT_EQ(exitCode, 0u);
-    EXPECT_FALSE(showedAWindow) << "the second start showed a window of its own";
+    ASSERT_NO_FATAL_FAILURE(SecondStartWhileMinimisedBehind(m_hLogin, other));
     EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(m_hLogin) == FALSE && ::IsWindowVisible(m_hLogin); }))
         << "the running copy's login window stayed minimised";
     EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hLogin; }))
@@ -231,17 +238,8 @@ TEST_F(BrandedTextsTest, ASecondStartRestoresTheMinimisedLoginWindowInFrontAndEn
 TEST_F(BrandedTextsTest, ASecondStartAfterTheHandOverBringsTheGameWindowBack) {
     ASSERT_NO_FATAL_FAILURE(Brand(std::string(kLoginPath) + "?" + kKeyword));
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    PostSystemCommand(m_hGame, SC_MINIMIZE);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hGame) != FALSE; }));
     const OtherProgramWindow other;
-    ASSERT_TRUE(other.BringToFront());
-
-    DWORD exitCode = 0xFFFF;
-    bool showedAWindow = true;
-    ASSERT_NO_FATAL_FAILURE(StartSecondCopy(exitCode, showedAWindow));
-
-    EXPECT_EQ(exitCode, 0u);
-    EXPECT_FALSE(showedAWindow) << "the second start showed a window of its own";
+    ASSERT_NO_FATAL_FAILURE(SecondStartWhileMinimisedBehind(m_hGame, other));
     EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(m_hGame) == FALSE && ::IsZoomed(m_hGame); }))
         << "the game window did not come back maximised, as it was";
     EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; }))

@@ -71,6 +71,26 @@ protected:
         return nullptr;
     }
 
+    // Starts the copy and sees it report a skin it cannot use, as a missing
+    // layout is reported: the toolkit's box before any window shows, and
+    // exit code 1 once the player answers it.
+    void StartAndExpectTheLayoutFailureReport(const std::wstring& path) {
+        m_client = std::make_unique<ClientProcess>(path);
+        ASSERT_TRUE(m_client->IsStarted());
+
+        const HWND box = m_client->WaitForMessageBox(L"Duilib", kDefaultDeadlineMs);
+        ASSERT_NE(box, nullptr) << "no report; the client is " << (m_client->IsRunning() ? "still running" : "gone");
+        EXPECT_EQ(MessageBoxText(box), L"加载资源文件失败");
+        for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
+            EXPECT_FALSE(::IsWindowVisible(window)) << "a window was shown before the report";
+        }
+
+        ASSERT_TRUE(PressMessageBoxButton(box, IDOK));
+        DWORD exitCode = 0xFFFF;
+        ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the client kept running";
+        EXPECT_EQ(exitCode, 1u);
+    }
+
     bool WaitForIconic(bool iconic) const {
         return WaitUntil([&] { return !::IsWindow(m_hLogin) || (::IsIconic(m_hLogin) != FALSE) == iconic; });
     }
@@ -233,20 +253,7 @@ TEST_F(LoginWindowTest, PackageWithoutLoginLayoutReportsAndEndsWithExitCodeOne) 
     const ClientCopy copy = m_copies.WithPackageEntryRenamed("login.xml", "lxgin.xml");
     ASSERT_TRUE(copy.IsMade()) << copy.failure;
     ASSERT_EQ(copy.patchedPlaces, 2);
-    m_client = std::make_unique<ClientProcess>(copy.path);
-    ASSERT_TRUE(m_client->IsStarted());
-
-    const HWND box = m_client->WaitForMessageBox(L"Duilib", kDefaultDeadlineMs);
-    ASSERT_NE(box, nullptr) << "no message box \"Duilib\"";
-    EXPECT_EQ(MessageBoxText(box), L"加载资源文件失败");
-    for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
-        EXPECT_FALSE(::IsWindowVisible(window)) << "a window was shown before the report";
-    }
-
-    ASSERT_TRUE(PressMessageBoxButton(box, IDOK));
-    DWORD exitCode = 0xFFFF;
-    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the client kept running";
-    EXPECT_EQ(exitCode, 1u);
+    ASSERT_NO_FATAL_FAILURE(StartAndExpectTheLayoutFailureReport(copy.path));
 }
 
 // A skin the login window cannot be made from, by the package or by the
@@ -282,20 +289,7 @@ TEST_P(UnusableSkinTest, IsReportedAndTheProgramEndsWithExitCodeOne) {
     const ClientCopy copy = MakeCopy();
     ASSERT_TRUE(copy.IsMade()) << copy.failure;
     ASSERT_GT(copy.patchedPlaces, 0);
-    m_client = std::make_unique<ClientProcess>(copy.path);
-    ASSERT_TRUE(m_client->IsStarted());
-
-    const HWND box = m_client->WaitForMessageBox(L"Duilib", kDefaultDeadlineMs);
-    ASSERT_NE(box, nullptr) << "no report; the client is " << (m_client->IsRunning() ? "still running" : "gone");
-    EXPECT_EQ(MessageBoxText(box), L"加载资源文件失败");
-    for (HWND window : m_client->WindowsOfClass(kWindowClass)) {
-        EXPECT_FALSE(::IsWindowVisible(window)) << "a window was shown before the report";
-    }
-
-    ASSERT_TRUE(PressMessageBoxButton(box, IDOK));
-    DWORD exitCode = 0xFFFF;
-    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the client kept running";
-    EXPECT_EQ(exitCode, 1u);
+    ASSERT_NO_FATAL_FAILURE(StartAndExpectTheLayoutFailureReport(copy.path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, UnusableSkinTest,
