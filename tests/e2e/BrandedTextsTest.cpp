@@ -59,13 +59,16 @@ public:
     OtherProgramWindow(const OtherProgramWindow&) = delete;
     OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
 
-    // Puts it in front; false if it did not get there.
+    // Puts it in front; false if it did not get there. Asked again while it
+    // is not: the client's own activation after a minimise can land after a
+    // first request and take the foreground back (about one run in three).
     bool BringToFront() const {
-        ::SetForegroundWindow(m_hWnd);
         return WaitUntil([&] {
             MSG message;
             while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
-            return ::GetForegroundWindow() == m_hWnd;
+            if (::GetForegroundWindow() == m_hWnd) return true;
+            ::SetForegroundWindow(m_hWnd);
+            return false;
         });
     }
 
