@@ -30,6 +30,8 @@ set(HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
 set(HOST_STAMP_TRAILER ${HOST_TOOLS_DIR}/stamp-trailer)
 set(HOST_BRAND ${HOST_TOOLS_DIR}/brand)
 set(HOST_PACK_SKIN ${HOST_TOOLS_DIR}/pack-skin)
+# The tests' icon writer (cmake/TestFixtureTools.cmake), for the tool tests.
+set(HOST_MAKE_ICON ${HOST_TOOLS_DIR}/make-icon)
 ExternalProject_Add(host_tools
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${HOST_TOOLS_DIR}
@@ -38,7 +40,7 @@ ExternalProject_Add(host_tools
     # The whole tools-only project: a named target that a newer checkout adds
     # would not yet be in the Makefile that make reads before regenerating it.
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${HOST_TOOLS_DIR}
-    BUILD_BYPRODUCTS ${HOST_STAMP_TRAILER} ${HOST_BRAND} ${HOST_PACK_SKIN}
+    BUILD_BYPRODUCTS ${HOST_STAMP_TRAILER} ${HOST_BRAND} ${HOST_PACK_SKIN} ${HOST_MAKE_ICON}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)
 

@@ -8,65 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/IconFixtureWriter.h"
+
 namespace {
 
 #ifndef SKIN_DIR
 #error "SKIN_DIR must name the skin folder"
 #endif
 
-void PutLe(Bytes& out, std::uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
-}
-
 void SetLe(Bytes& out, std::size_t at, std::uint32_t value, int width) {
     for (int i = 0; i < width; ++i) out[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-// A 32-bit bitmap image with its mask, as icon editors write it.
-Bytes BitmapImage(int side) {
-    Bytes image;
-    PutLe(image, 40, 4);
-    PutLe(image, side, 4);
-    PutLe(image, 2 * side, 4);
-    PutLe(image, 1, 2);
-    PutLe(image, 32, 2);
-    for (int i = 0; i < 6; ++i) PutLe(image, 0, 4);
-    image.insert(image.end(), static_cast<std::size_t>(side) * side * 4, 0x7F);
-    image.insert(image.end(), static_cast<std::size_t>((side + 31) / 32 * 4) * side, 0);
-    return image;
-}
+using icon_fixture::Entry;
+
+Bytes BitmapImage(int side) { return icon_fixture::BitmapImage(side, side, 0x7F7F7F7F); }
 
 Bytes SkinPicture(const char* name) {
     std::ifstream file(std::string(SKIN_DIR) + "/" + name, std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-struct Entry {
-    int width;
-    int height;
-    std::uint16_t bitCount;
-    Bytes data;
-};
-
-Bytes IconFileOf(const std::vector<Entry>& entries) {
-    Bytes file;
-    PutLe(file, 0, 2);
-    PutLe(file, 1, 2);
-    PutLe(file, static_cast<std::uint32_t>(entries.size()), 2);
-    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
-    for (const Entry& entry : entries) {
-        file.push_back(static_cast<unsigned char>(entry.width & 0xFF));
-        file.push_back(static_cast<unsigned char>(entry.height & 0xFF));
-        file.push_back(0);
-        file.push_back(0);
-        PutLe(file, 1, 2);
-        PutLe(file, entry.bitCount, 2);
-        PutLe(file, static_cast<std::uint32_t>(entry.data.size()), 4);
-        PutLe(file, offset, 4);
-        offset += static_cast<std::uint32_t>(entry.data.size());
-    }
-    for (const Entry& entry : entries) file.insert(file.end(), entry.data.begin(), entry.data.end());
-    return file;
 }
 
 std::vector<Entry> EveryKindOfImage() {
@@ -82,7 +42,7 @@ std::vector<std::string> Read(const Bytes& file, std::vector<IconImage>& images)
 }
 
 TEST(IconFile, ReadsEveryImageInItsOrderAndWritesTheSameFileBack) {
-    const Bytes file = IconFileOf(EveryKindOfImage());
+    const Bytes file = icon_fixture::IconFile(EveryKindOfImage());
     std::vector<IconImage> images;
     ASSERT_EQ(Read(file, images), std::vector<std::string>());
     ASSERT_EQ(images.size(), 5u);
@@ -101,7 +61,7 @@ TEST(IconFile, ReadsEveryImageInItsOrderAndWritesTheSameFileBack) {
 
 TEST(IconFile, TheGroupDirectoryNamesEachImageByItsResourceId) {
     std::vector<IconImage> images;
-    ASSERT_TRUE(Read(IconFileOf(EveryKindOfImage()), images).empty());
+    ASSERT_TRUE(Read(icon_fixture::IconFile(EveryKindOfImage()), images).empty());
     for (std::size_t i = 0; i < images.size(); ++i) images[i].resourceId = static_cast<std::uint16_t>(7 + i);
     const Bytes group = BuildIconGroup(images);
     ASSERT_EQ(group.size(), 6u + 14 * images.size());
@@ -148,7 +108,7 @@ TEST(IconFile, EachFaultNamesTheImage) {
         std::vector<Entry> entries = EveryKindOfImage();
         c.damage(entries);
         std::vector<IconImage> images;
-        const std::vector<std::string> faults = Read(IconFileOf(entries), images);
+        const std::vector<std::string> faults = Read(icon_fixture::IconFile(entries), images);
         ASSERT_EQ(faults.size(), 1u);
         EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
         EXPECT_TRUE(images.empty());
@@ -156,7 +116,7 @@ TEST(IconFile, EachFaultNamesTheImage) {
 }
 
 TEST(IconFile, ADirectoryThatPointsOutsideTheFileIsAFaultNotARead) {
-    Bytes file = IconFileOf({{16, 16, 32, BitmapImage(16)}});
+    Bytes file = icon_fixture::IconFile({{16, 16, 32, BitmapImage(16)}});
     SetLe(file, 6 + 12, 0xFFFFFFF0u, 4);  // the image's offset
     std::vector<IconImage> images;
     std::vector<std::string> faults = Read(file, images);

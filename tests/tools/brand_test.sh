@@ -10,6 +10,10 @@
 # With <brand.exe>, the Windows build of the tool, every broken folder is
 # also branded with it under Wine (${WINE:-wine}), which must give the same
 # exit code and the same lines.
+#
+# MAKE_ICON names the tests' icon writer (tests/tools/MakeIconMain.cpp):
+# every icon whose bytes or structure a case asserts on is made by it, never
+# by an image tool, whose choice of form for a size changes with its version.
 
 set -u
 
@@ -20,6 +24,7 @@ client=$(realpath "$3")
 skin=$(realpath "${4:?}")
 signed_client=${5:-}
 brand_exe=${6:+$(realpath "$6")}
+make_icon=$(realpath "${MAKE_ICON:?MAKE_ICON must name the icon writer of the tests}")
 # A client left by an earlier run must not stand in for this one's.
 [ -n "$signed_client" ] && rm -f "$signed_client"
 
@@ -67,13 +72,23 @@ XML
         'LegalCopyright = (c) 2026 North Games Ltd.' 'FileVersion = 2.3.4.5' 'ProductVersion = 2.3.0.0' \
         'OriginalFilename = North.exe' 'InternalName = North' >>"$1/version.ini"
     convert -size 900x600 xc:'#336699' -alpha set "PNG32:$1/loginBg.png"
-    convert -size 64x64 xc:'#cc3300' -alpha set "$1/app.ico"
+    # One 64-pixel bitmap with its mask: 16,936 bytes, right after the
+    # directory at byte 22 (6 bytes of header, one 16-byte entry).
+    "$make_icon" "$1/app.ico" 64
     printf '%s\n%s\n' "$login" "$service" >"$1/addresses.txt"
 }
 
-# An icon of every size an icon editor writes, the largest PNG-compressed.
+# An icon of every size Windows asks for, the 256-pixel image as a PNG and
+# the others as bitmaps, in an order that is not by size, so that the file's
+# own order shows in the icon group.
+multi_icon_sizes="32 256 16 64 48 40 24 20"
 multi_icon() {
-    convert -size 256x256 xc:'#cc3300' -alpha set -define icon:auto-resize=256,64,48,40,32,24,20,16 "$1"
+    local images=""
+    for size in $multi_icon_sizes; do
+        images="$images $size$([ "$size" = 256 ] && echo :png)"
+    done
+    # shellcheck disable=SC2086
+    "$make_icon" "$1" $images
 }
 
 # Round trip.
@@ -137,7 +152,9 @@ same_verdict_on_windows() {
     [ "$status" -eq 2 ] || fail "$name: brand.exe exits $status, not 2: $(cat "$work/werr")"
     # Wine cannot open a FIFO or a device at all (its open fails with system
     # error 87) where Linux names the kind of file: the same refusal of the
-    # same file, in the words each system has.
+    # same file, in the words each system has. That wording is Wine's own
+    # (8.0 here) and may move with its version; the mask is the only place
+    # that knows it, and a change shows as this case's diff, not as a pass.
     local odd_file='s/: (is not a regular file \(a FIFO, a device or a socket\)|cannot be read \(system error 87\))/: <not a regular file>/'
     sed -E "$odd_file" "$work/err" >"$work/err.lines"
     tr -d '\r' <"$work/werr" | grep -v 'fixme:\|err:' | sed -E "$odd_file" >"$work/werr.lines"
@@ -187,8 +204,8 @@ image past the end#app\.ico: image 1 \(64 x 64\) runs past the end of the file#t
 PNG that does not decode#app\.ico: image 1 \(64 x 64\) is PNG-compressed but does not decode#printf '\211PNG' | dd of=app.ico bs=1 seek=22 conv=notrunc status=none
 image without its mask#app\.ico: image 1 \(64 x 64\) has 16424 bytes; a 64 x 64 bitmap at 32 bits with its mask has 16936#printf '\050\100' | dd of=app.ico bs=1 seek=14 conv=notrunc status=none
 bitmap narrower than its entry#app\.ico: image 1 \(64 x 64\): its bitmap header does not describe#printf '\040' | dd of=app.ico bs=1 seek=26 conv=notrunc status=none
-bad image among several#app\.ico: image 8 \(16 x 16\): its bitmap header does not describe#convert -size 256x256 xc:red -alpha set -define icon:auto-resize=256,64,48,40,32,24,20,16 app.ico && printf '\010' | dd of=app.ico bs=1 seek=$(( $(od -An -tu4 -j130 -N4 app.ico) + 14 )) conv=notrunc status=none
-PNG of another size than its entry#app\.ico: image 1 \(128 x 128\) is a 256 x 256 PNG#convert -size 256x256 xc:red -alpha set -define icon:auto-resize=256 app.ico && printf '\200\200' | dd of=app.ico bs=1 seek=6 conv=notrunc status=none
+bad image among several#app\.ico: image 8 \(16 x 16\): its bitmap header does not describe#"$make_icon" app.ico 256:png 64 48 40 32 24 20 16 && printf '\010' | dd of=app.ico bs=1 seek=$(( $(od -An -tu4 -j130 -N4 app.ico) + 14 )) conv=notrunc status=none
+PNG of another size than its entry#app\.ico: image 1 \(128 x 128\) is a 256 x 256 PNG#"$make_icon" app.ico 256:png@128
 no login layout#login\.xml: missing#rm login.xml
 empty layout#login\.xml: has 0 bytes#: >login.xml
 layout over 4 MiB#playGameWindow\.xml: has 4194305 bytes#head -c 4194305 /dev/zero | tr '\0' ' ' >playGameWindow.xml
@@ -350,7 +367,7 @@ rm -f "$work/icons.exe"
 "$brand" "$client" "$work/case" "$work/icons.exe" >/dev/null 2>"$work/err" || fail "multi-image icon: $(cat "$work/err")"
 "$brand" inspect "$work/icons.exe" >"$work/inspect"
 index=0
-for size in 256 64 48 40 32 24 20 16; do
+for size in $multi_icon_sizes; do
     index=$((index + 1))
     grep -qE "^icon $size x $size, 32 bits per pixel, 0 colours, [0-9]+ bytes, $([ $size = 256 ] && echo PNG || echo 'bitmap with mask'), image $index\$" "$work/inspect" ||
         fail "the icon group lacks the $size-pixel image: $(grep ^icon "$work/inspect")"

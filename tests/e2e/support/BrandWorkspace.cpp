@@ -5,6 +5,7 @@
 #include "tests/e2e/support/AsciiText.h"
 #include "tests/e2e/support/ClientCopies.h"
 #include "tests/e2e/support/ImagePatches.h"
+#include "tests/support/IconFixtureWriter.h"
 #include "tests/ui/readers/PngFixtureWriter.h"
 #include "ui/ScopedWin.h"
 #include "ui/readers/ZipArchive.h"
@@ -25,10 +26,6 @@ const char kNorthRealmConfig[] =
 namespace {
 
 constexpr int kIconSide = 64;
-
-void PutLe(Bytes& out, std::uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
-}
 
 }  // namespace
 
@@ -116,41 +113,7 @@ Bytes SolidPng(int width, int height, std::uint32_t rgb) {
 
 Bytes SolidIcon(std::uint32_t rgb) { return SolidIconImages({{kIconSide, rgb}}); }
 
-Bytes SolidIconImages(const std::vector<IconImageSpec>& images) {
-    std::vector<Bytes> data;
-    for (const IconImageSpec& image : images) {
-        const std::uint32_t side = static_cast<std::uint32_t>(image.side);
-        Bytes bytes;
-        // The bitmap header counts colour and mask in its height.
-        PutLe(bytes, 40, 4);
-        PutLe(bytes, side, 4);
-        PutLe(bytes, 2 * side, 4);
-        PutLe(bytes, 1, 2);
-        PutLe(bytes, 32, 2);
-        for (int i = 0; i < 6; ++i) PutLe(bytes, 0, 4);  // no compression, sizes and colours unset
-        for (std::uint32_t i = 0; i < side * side; ++i) PutLe(bytes, 0xFF000000u | image.rgb, 4);
-        bytes.insert(bytes.end(), (side + 31) / 32 * 4 * side, 0);  // every pixel shown
-        data.push_back(bytes);
-    }
-    Bytes file;
-    PutLe(file, 0, 2);  // reserved
-    PutLe(file, 1, 2);  // an icon
-    PutLe(file, static_cast<std::uint32_t>(images.size()), 2);
-    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        file.push_back(static_cast<unsigned char>(images[i].side & 0xFF));  // 256 is written 0
-        file.push_back(static_cast<unsigned char>(images[i].side & 0xFF));
-        file.push_back(0);  // colours
-        file.push_back(0);
-        PutLe(file, 1, 2);   // planes
-        PutLe(file, 32, 2);  // bits per pixel
-        PutLe(file, static_cast<std::uint32_t>(data[i].size()), 4);
-        PutLe(file, offset, 4);
-        offset += static_cast<std::uint32_t>(data[i].size());
-    }
-    for (const Bytes& bytes : data) file.insert(file.end(), bytes.begin(), bytes.end());
-    return file;
-}
+Bytes SolidIconImages(const std::vector<IconImageSpec>& images) { return icon_fixture::SquareIcon(images); }
 
 bool ReadFileBytes(const std::wstring& path, Bytes& bytes) { return ReadWholeFile(path, bytes); }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/IconFixtureWriter.h"
+
 namespace e2e {
 
 using Bytes = std::vector<unsigned char>;
@@ -54,11 +56,8 @@ Bytes SolidPng(int width, int height, std::uint32_t rgb);
 // mask, all of one opaque colour: what the client's icon group takes.
 Bytes SolidIcon(std::uint32_t rgb);
 // An icon file of several such images, each of its own side and colour, in
-// that order.
-struct IconImageSpec {
-    int side;
-    std::uint32_t rgb;
-};
+// that order, written by the tests' icon writer.
+using IconImageSpec = icon_fixture::SquareImage;
 Bytes SolidIconImages(const std::vector<IconImageSpec>& images);
 
 // The whole file, or false.
