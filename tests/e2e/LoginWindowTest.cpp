@@ -1,5 +1,9 @@
 // The login window of the real client, watched from outside: every case
-// starts a fresh client and ends it, whatever happens in between.
+// starts a fresh client and ends it, whatever happens in between. The
+// screen reader's cases read the windows' own accessible objects from this
+// process (Wine marshals them across); UI Automation clients would reach
+// the same objects through Windows' MSAA proxy, which Wine does not have,
+// so that path is not shown.
 #include <gtest/gtest.h>
 
 #include <windows.h>

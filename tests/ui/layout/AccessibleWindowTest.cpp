@@ -2,7 +2,9 @@
 // game window layout in a shown window, asked through the accessibility
 // library as any reader asks (AccessibleObjectFromWindow sends the window
 // WM_GETOBJECT). The tests from another process are the end-to-end ones;
-// these show the object's answers where nothing is marshalled.
+// these show the object's answers where nothing is marshalled. UI
+// Automation clients are served from these objects by Windows' own MSAA
+// proxy; Wine has no such proxy, so that path cannot be shown here.
 #include <gtest/gtest.h>
 
 #include <windows.h>
