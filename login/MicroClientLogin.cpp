@@ -66,13 +66,17 @@ void CMicroClientLogin::CreateWebFrame() {
     m_pWebFrame->SetFramePos(webRect.left, webRect.top, webRect.right, webRect.bottom);
     m_pWebFrame->Create(m_hWnd, L"VeskWindow", kWebFrameStyle, 0, 0, 0, 0, 0);
     m_pWebFrame->ShowWindow(true, true);
+    // The login page is this window's page for the keys (F6, Tab).
+    m_PaintManager.SetPageWindow(m_pWebFrame->GetHWND());
 }
 
 void CMicroClientLogin::OnWebFrameLost(CMircroClientWebFrame* pFrame) {
     // The panel's window ends only with this window's, and before it (the
     // system destroys owned windows first): this window's last messages
     // must not reach the deleted panel.
-    if (pFrame == m_pWebFrame) m_pWebFrame = nullptr;
+    if (pFrame != m_pWebFrame) return;
+    m_pWebFrame = nullptr;
+    m_PaintManager.SetPageWindow(nullptr);
 }
 
 void CMicroClientLogin::OnFinalMessage(HWND) {

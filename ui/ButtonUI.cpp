@@ -2,7 +2,9 @@
 
 #include <cwchar>
 
+#include "ui/AccessibleWindow.h"
 #include "ui/PaintManagerUI.h"
+#include "ui/RenderEngine.h"
 
 const wchar_t* CButtonUI::GetClass() const { return L"ButtonUI"; }
 
@@ -26,6 +28,20 @@ void CButtonUI::SetPushedImage(const wchar_t* pStrImage) {
     Invalidate();
 }
 
+void CButtonUI::SetFocusedImage(const wchar_t* pStrImage) {
+    m_sFocusedImage = pStrImage;
+    Invalidate();
+}
+
+void CButtonUI::SetVisible(bool bVisible) {
+    if (bVisible == IsVisible()) return;
+    // Told by the child id the button has while it is one of the children:
+    // before it goes, once it has come.
+    if (!bVisible && m_pManager != nullptr) NotifyAccessibleButtonEvent(*m_pManager, this, EVENT_OBJECT_HIDE);
+    CLabelUI::SetVisible(bVisible);
+    if (bVisible && m_pManager != nullptr) NotifyAccessibleButtonEvent(*m_pManager, this, EVENT_OBJECT_SHOW);
+}
+
 bool CButtonUI::Activate() {
     if (!IsVisible() || !IsEnabled()) return false;
     if (m_pManager != nullptr) m_pManager->SendNotify(this, L"click");
@@ -40,6 +56,8 @@ void CButtonUI::SetAttribute(const wchar_t* pstrName, const wchar_t* pstrValue) 
         SetHotImage(pstrValue);
     } else if (std::wcscmp(pstrName, L"pushedimage") == 0) {
         SetPushedImage(pstrValue);
+    } else if (std::wcscmp(pstrName, L"focusedimage") == 0) {
+        SetFocusedImage(pstrValue);
     } else {
         CLabelUI::SetAttribute(pstrName, pstrValue);
     }
@@ -96,12 +114,23 @@ void CButtonUI::DoEvent(TEventUI& event) {
     CLabelUI::DoEvent(event);
 }
 
+// The pointer's states come first: a hot or pushed button shows them,
+// focused or not. The focused state shows only while the window shows
+// focus cues; a focused picture that cannot be drawn falls back to the
+// toolkit's own cue over the state picture.
 void CButtonUI::PaintStatusImage(HDC hDC) {
+    const bool cue = m_bFocused && m_pManager != nullptr && m_pManager->IsFocusCueShown(this);
     const CDuiString* image = &m_sNormalImage;
+    bool focusedPicture = false;
     if (m_bPushed && !m_sPushedImage.IsEmpty()) {
         image = &m_sPushedImage;
     } else if (!m_bPushed && m_bHot && !m_sHotImage.IsEmpty()) {
         image = &m_sHotImage;
+    } else if (cue && !m_sFocusedImage.IsEmpty()) {
+        image = &m_sFocusedImage;
+        focusedPicture = true;
     }
-    if (!image->IsEmpty()) DrawImage(hDC, *image);
+    const bool drawn = !image->IsEmpty() && DrawImage(hDC, *image);
+    if (focusedPicture && !drawn && !m_sNormalImage.IsEmpty()) DrawImage(hDC, m_sNormalImage);
+    if (cue && !(focusedPicture && drawn)) CRenderEngine::DrawFocusCue(hDC, m_rcItem, m_rcPaint);
 }

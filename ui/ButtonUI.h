@@ -12,9 +12,14 @@ public:
     void SetNormalImage(const wchar_t* pStrImage);
     void SetHotImage(const wchar_t* pStrImage);
     void SetPushedImage(const wchar_t* pStrImage);
+    // Shown while the button has the focus and the window shows focus cues;
+    // without one the toolkit draws its own cue.
+    void SetFocusedImage(const wchar_t* pStrImage);
 
     // Sends "click" to the window, as a mouse click or Space/Enter would.
-    virtual bool Activate();
+    bool Activate() override;
+    // Screen readers hear of a button that comes or goes.
+    void SetVisible(bool bVisible = true) override;
 
     void SetAttribute(const wchar_t* pstrName, const wchar_t* pstrValue) override;
     void DoEvent(TEventUI& event) override;
@@ -30,4 +35,5 @@ protected:
     CDuiString m_sNormalImage;
     CDuiString m_sHotImage;
     CDuiString m_sPushedImage;
+    CDuiString m_sFocusedImage;
 };

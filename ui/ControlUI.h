@@ -70,6 +70,13 @@ public:
     virtual void SetFocus();
     // Whether Tab moves the focus onto this control (buttons do).
     virtual bool IsKeyboardFocusable() const { return false; }
+    // A control that hosts a window of its own (the browser's page): that
+    // window, or null; and giving it the keyboard, false when there is none.
+    virtual HWND GetHostedWindow() { return nullptr; }
+    virtual bool FocusHostedWindow() { return false; }
+    // Does what a click does (buttons send "click"); false for controls
+    // that have nothing to do.
+    virtual bool Activate() { return false; }
 
     const CDuiString& GetText() const { return m_sText; }
     virtual void SetText(const wchar_t* pstrText);

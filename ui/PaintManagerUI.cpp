@@ -109,6 +109,7 @@ CPaintManagerUI::CPaintManagerUI() {
 }
 
 CPaintManagerUI::~CPaintManagerUI() {
+    m_accessible.Disconnect();
     DetachFromMessageLoop();
     // Controls report their end to the manager, so the tables must still exist.
     delete m_pRoot;
@@ -204,7 +205,7 @@ bool CPaintManagerUI::AttachDialog(CControlUI* pControl) {
     m_mNameHash.clear();
     m_bUpdateNeeded = true;
     m_bFirstLayout = true;
-    m_bFocusNeeded = true;
+    m_bWindowFocusNeeded = true;
     const bool initialised = InitControls(pControl);
     DecodeBackgroundAhead();
     return initialised;
@@ -276,15 +277,51 @@ CControlUI* CollectFocusableProc(CControlUI* pControl, void* pData) {
     return nullptr;
 }
 
+CControlUI* HostsWindowProc(CControlUI* pControl, void*) {
+    return pControl->GetHostedWindow() != nullptr ? pControl : nullptr;
+}
+
+// Defined with the message loop, which keeps the live managers.
+CPaintManagerUI* ManagerOfWindow(HWND hWnd);
+
+// With the system's keyboard cues on, cues show whatever the window's state.
+// SPI_GETKEYBOARDCUES: learn.microsoft.com/windows/win32/api/winuser/nf-winuser-systemparametersinfow
+bool KeyboardCuesAlwaysShown() {
+    BOOL shown = FALSE;
+    return ::SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &shown, 0) && shown;
+}
+
+const WORD kUIStateFlags = UISF_HIDEFOCUS | UISF_HIDEACCEL | UISF_ACTIVE;
+
+// A change of the keyboard-cue state, as the system applies it to a
+// top-level window. UIS_INITIALIZE stands for "as the last input left it";
+// the toolkit takes it as a press of the mouse, which hides the cues.
+WORD NextUIState(WORD state, WORD action, WORD flags) {
+    flags &= kUIStateFlags;
+    switch (action) {
+    case UIS_SET:
+    case UIS_INITIALIZE:
+        return static_cast<WORD>(state | flags);
+    case UIS_CLEAR:
+        return static_cast<WORD>(state & ~flags);
+    default:
+        return state;
+    }
+}
+
 WORD KeyStateFromMouse(WPARAM wParam) { return static_cast<WORD>(wParam & 0xFFFF); }
 
 }  // namespace
 
 void CPaintManagerUI::SetFocus(CControlUI* pControl) {
-    if (pControl != nullptr && pControl != m_pFocus && m_hWndPaint != nullptr && ::GetFocus() != m_hWndPaint) {
-        ::SetFocus(m_hWndPaint);
+    // Also for the control that kept the focus while the keys were in the
+    // page: coming back, it is told to readers again.
+    const bool takesWindowFocus = pControl != nullptr && m_hWndPaint != nullptr && ::GetFocus() != m_hWndPaint;
+    if (takesWindowFocus) ::SetFocus(m_hWndPaint);
+    if (pControl == m_pFocus) {
+        if (takesWindowFocus) NotifyAccessibleButtonEvent(*this, pControl, EVENT_OBJECT_FOCUS);
+        return;
     }
-    if (pControl == m_pFocus) return;
     if (m_pFocus != nullptr) {
         CControlUI* previous = m_pFocus;
         m_pFocus = nullptr;
@@ -295,24 +332,97 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
         m_pFocus = pControl;
         SendEvent(pControl, UIEVENT_SETFOCUS, m_ptLastMousePos, 0);
         SendNotify(pControl, L"setfocus");
+        NotifyAccessibleButtonEvent(*this, pControl, EVENT_OBJECT_FOCUS);
     }
 }
 
-bool CPaintManagerUI::SetNextTabControl(bool bForward) {
-    m_bFocusNeeded = false;
-    if (m_pRoot == nullptr) return false;
+std::vector<CControlUI*> CPaintManagerUI::FocusableControls() const {
     std::vector<CControlUI*> focusable;
-    m_pRoot->FindControl(CollectFocusableProc, &focusable, UIFIND_VISIBLE | UIFIND_ENABLED | UIFIND_ME_FIRST);
-    if (focusable.empty()) return false;
+    if (m_pRoot != nullptr) {
+        m_pRoot->FindControl(CollectFocusableProc, &focusable, UIFIND_VISIBLE | UIFIND_ENABLED | UIFIND_ME_FIRST);
+    }
+    return focusable;
+}
+
+bool CPaintManagerUI::SetNextTabControl(bool bForward) {
+    const std::vector<CControlUI*> focusable = FocusableControls();
+    if (focusable.empty()) return FocusPage();
     const int count = static_cast<int>(focusable.size());
     auto current = std::find(focusable.begin(), focusable.end(), m_pFocus);
     int next = bForward ? 0 : count - 1;
     if (current != focusable.end()) {
         const int index = static_cast<int>(current - focusable.begin());
-        next = bForward ? (index + 1) % count : (index + count - 1) % count;
+        next = bForward ? index + 1 : index - 1;
+        if (next < 0 || next >= count) {
+            if (FocusPage()) return true;
+            next = (next + count) % count;
+        }
     }
+    ChangeUIState(UIS_CLEAR, UISF_HIDEFOCUS);
     SetFocus(focusable[static_cast<std::size_t>(next)]);
     return true;
+}
+
+bool CPaintManagerUI::FocusFirstButtonByKeyboard() {
+    const std::vector<CControlUI*> focusable = FocusableControls();
+    if (focusable.empty()) return false;
+    ChangeUIState(UIS_CLEAR, UISF_HIDEFOCUS);
+    SetFocus(focusable.front());
+    return true;
+}
+
+bool CPaintManagerUI::FocusPage() {
+    CPaintManagerUI* pageManager = m_hWndPage != nullptr ? ManagerOfWindow(m_hWndPage) : this;
+    if (pageManager == nullptr || pageManager->m_pRoot == nullptr) return false;
+    CControlUI* page = pageManager->m_pRoot->FindControl(HostsWindowProc, nullptr, UIFIND_VISIBLE | UIFIND_ME_FIRST);
+    if (page == nullptr) return false;
+    // The buttons let go: coming back from the page starts at the first.
+    SetFocus(nullptr);
+    return page->FocusHostedWindow();
+}
+
+void CPaintManagerUI::SwitchBetweenButtonsAndPage(HWND hWndKey) {
+    if (hWndKey == m_hWndPaint) {
+        FocusPage();
+        return;
+    }
+    // From the page back to the buttons it goes with: this window's, or,
+    // for a window without any (the panel), its owner's.
+    CPaintManagerUI* buttons = this;
+    if (FocusableControls().empty()) buttons = ManagerOfWindow(::GetWindow(m_hWndPaint, GW_OWNER));
+    if (buttons != nullptr) buttons->FocusFirstButtonByKeyboard();
+}
+
+bool CPaintManagerUI::IsFocusCueShown(const CControlUI* pControl) const {
+    if (pControl == nullptr || pControl != m_pFocus || m_hWndPaint == nullptr || ::GetFocus() != m_hWndPaint) {
+        return false;
+    }
+    return (m_wUIState & UISF_HIDEFOCUS) == 0 || KeyboardCuesAlwaysShown();
+}
+
+// Outside dialogs the system sends no keyboard-cue changes of its own: the
+// toolkit sends them, keys clearing the hidden focus and mouse presses
+// setting it, as the dialog manager does.
+// WM_CHANGEUISTATE: learn.microsoft.com/windows/win32/menurc/wm-changeuistate
+void CPaintManagerUI::ChangeUIState(WORD action, WORD flags) {
+    if (m_hWndPaint != nullptr) ::SendMessageW(m_hWndPaint, WM_CHANGEUISTATE, MAKEWPARAM(action, flags), 0);
+}
+
+// Wine 8's DefWindowProc takes WM_CHANGEUISTATE and WM_UPDATEUISTATE and
+// keeps nothing: WM_QUERYUISTATE answers 0 whatever was set or cleared (seen
+// with a bare window of the default procedure, top-level and child). So
+// the toolkit keeps the state itself and does what DefWindowProc does for
+// a top-level window on Windows: a change that changes something comes
+// back as WM_UPDATEUISTATE, which then goes on to the system, and so to
+// the child windows.
+void CPaintManagerUI::OnChangeUIState(WPARAM wParam) {
+    if (NextUIState(m_wUIState, LOWORD(wParam), HIWORD(wParam)) == m_wUIState) return;
+    ::SendMessageW(m_hWndPaint, WM_UPDATEUISTATE, wParam, 0);
+}
+
+void CPaintManagerUI::OnUpdateUIState(WPARAM wParam) {
+    m_wUIState = NextUIState(m_wUIState, LOWORD(wParam), HIWORD(wParam));
+    if (m_pFocus != nullptr) m_pFocus->Invalidate();
 }
 
 bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* pFilter) { return AddUnique(m_aPreMessageFilters, pFilter); }
@@ -397,8 +507,35 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     case WM_CHAR:
         OnKey(uMsg, wParam);
         return false;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        // The cue follows the window's hold on the system's focus.
+        if (m_pFocus != nullptr) m_pFocus->Invalidate();
+        return false;
+    case WM_CHANGEUISTATE:
+        OnChangeUIState(wParam);
+        lRes = 0;
+        return true;
+    case WM_UPDATEUISTATE:
+        OnUpdateUIState(wParam);
+        return false;
+    case WM_QUERYUISTATE:
+        lRes = m_wUIState;
+        return true;
+    case WM_GETOBJECT:
+        // Only the client area is the toolkit's: the frame and every other
+        // object are the system's.
+        if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return false;
+        lRes = m_accessible.AnswerClientObject(*this, wParam);
+        return lRes != 0;
+    case kAccessibleActionMessage:
+        lRes = 0;
+        // Last: the press may end the window, and this manager with it.
+        CarryOutAccessibleAction(*this, lParam);
+        return true;
     case WM_DESTROY:
         DestroyToolTip();
+        m_accessible.Disconnect();
         return false;
     default:
         return false;
@@ -467,6 +604,7 @@ void CPaintManagerUI::OnMouseLeave() {
 void CPaintManagerUI::OnButtonDown(UINT uMsg, POINT pt, WPARAM wParam) {
     m_ptLastMousePos = pt;
     HideToolTip();
+    ChangeUIState(UIS_SET, UISF_HIDEFOCUS);
     CControlUI* control = FindControl(pt);
     if (control == nullptr) return;
     SetFocus(control);
@@ -558,6 +696,12 @@ void CPaintManagerUI::Init(HWND hWnd) {
     if (std::find(managers.begin(), managers.end(), this) == managers.end()) managers.push_back(this);
 }
 
+void CPaintManagerUI::OnTitleChanged() const {
+    for (const CPaintManagerUI* manager : LiveManagers()) {
+        if (manager->GetAccessibleNameWindow() == m_hWndPaint) NotifyAccessibleNameChange(manager->m_hWndPaint);
+    }
+}
+
 void CPaintManagerUI::DetachFromMessageLoop() {
     std::vector<CPaintManagerUI*>& managers = LiveManagers();
     managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
@@ -566,6 +710,15 @@ void CPaintManagerUI::DetachFromMessageLoop() {
 bool CPaintManagerUI::TranslateMessage(const MSG* pMsg) {
     if (pMsg == nullptr || pMsg->hwnd == nullptr) return false;
     MSG msg = *pMsg;
+    // F6 moves between a window's buttons and its page, and is taken before
+    // the browser sees it, so that no page can keep the keyboard.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_F6) {
+        CPaintManagerUI* manager = ManagerFor(msg.hwnd);
+        if (manager != nullptr) {
+            manager->SwitchBetweenButtonsAndPage(msg.hwnd);
+            return true;
+        }
+    }
     if (IsKeyMessage(msg.message)) {
         CPaintManagerUI* manager = ManagerFor(msg.hwnd);
         if (manager != nullptr && manager->TranslateAccelerator(&msg)) return true;
@@ -742,7 +895,12 @@ bool CPaintManagerUI::OnPaint() {
     }
     // Layout before BeginPaint: what it invalidates joins this paint.
     LayoutIfNeeded();
-    if (m_bFocusNeeded) SetNextTabControl();
+    // A window with buttons takes the system's focus at its first paint, so
+    // that the player's keys reach it; none of its buttons takes the focus.
+    if (m_bWindowFocusNeeded) {
+        m_bWindowFocusNeeded = false;
+        if (::GetFocus() != m_hWndPaint && !FocusableControls().empty()) ::SetFocus(m_hWndPaint);
+    }
 
     ScopedPaint paint(m_hWndPaint);
     if (m_bLayered) {

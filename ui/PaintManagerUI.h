@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/AccessibleWindow.h"
 #include "ui/DuiString.h"
 #include "ui/ScopedWin.h"
 #include "ui/UIDefines.h"
@@ -68,9 +69,30 @@ public:
     void SendNotify(CControlUI* pControl, const wchar_t* pstrMessage, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // ---- Focus and input ----
+    // No control has the focus until the player gives it one: a click, Tab,
+    // F6 out of the page.
     CControlUI* GetFocus() const { return m_pFocus; }
     void SetFocus(CControlUI* pControl);
+    // Tab: with no button focused the first (backward: the last), else the
+    // next (previous); past either end into the page, or round again when
+    // there is no page. The focus cue shows.
     bool SetNextTabControl(bool bForward = true);
+    // The first button takes the focus with its cue shown, and the window
+    // the system's focus (F6 out of the page); false without buttons.
+    bool FocusFirstButtonByKeyboard();
+    // The page takes the keyboard (F6, Tab past the last button): the
+    // window a control hosts (the browser's) in this window or in its page
+    // window; false when there is none.
+    bool FocusPage();
+    // The window whose page is this window's, when it is not this window
+    // itself (the login window's page lies in its panel); null for this one.
+    void SetPageWindow(HWND hWndPage) { m_hWndPage = hWndPage; }
+    // Whether the control, if it has the focus, shows its focus cue now:
+    // the window holds the system's focus, and the window's keyboard-cue
+    // state shows focus or the system's setting shows cues always.
+    bool IsFocusCueShown(const CControlUI* pControl) const;
+    // The keyboard-cue state, UISF_* flags, as WM_QUERYUISTATE answers it.
+    WORD GetUIState() const { return m_wUIState; }
 
     bool AddPreMessageFilter(IMessageFilterUI* pFilter);
     bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
@@ -82,6 +104,19 @@ public:
     bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
     // Painting, layout, mouse and keyboard for the controls.
     bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+
+    // ---- Accessibility ----
+    // The window whose title names this window's client object for screen
+    // readers (the panel is named after the login window); null: its own.
+    void SetAccessibleNameWindow(HWND hWnd) { m_hWndAccessibleName = hWnd; }
+    HWND GetAccessibleNameWindow() const {
+        return m_hWndAccessibleName != nullptr ? m_hWndAccessibleName : m_hWndPaint;
+    }
+    // This window's title changed: readers hear of every client object
+    // named after it.
+    void OnTitleChanged() const;
+    // Made at the first question of a screen reader, never before.
+    bool HasAccessibleObject() const { return m_accessible.IsMade(); }
 
     // ---- The message loop ----
     // Gets and dispatches the thread's messages, giving the toolkit's
@@ -157,6 +192,13 @@ private:
     void OnButtonUp(POINT pt, WPARAM wParam);
     bool OnSetCursor(LPARAM lParam, LRESULT& lRes);
     void OnKey(UINT uMsg, WPARAM wParam);
+    // F6 where the key was pressed: from the window into its page, from
+    // the page back to the buttons.
+    void SwitchBetweenButtonsAndPage(HWND hWndKey);
+    std::vector<CControlUI*> FocusableControls() const;
+    void ChangeUIState(WORD action, WORD flags);
+    void OnChangeUIState(WPARAM wParam);
+    void OnUpdateUIState(WPARAM wParam);
     void TrackMouse();
     void SendEvent(CControlUI* pControl, int type, POINT pt, WPARAM wParam);
 
@@ -180,7 +222,12 @@ private:
     POINT m_ptLastMousePos = {-1, -1};
     bool m_bUpdateNeeded = true;
     bool m_bFirstLayout = true;
-    bool m_bFocusNeeded = true;
+    bool m_bWindowFocusNeeded = true;  // the first paint takes the system's focus
+    HWND m_hWndPage = nullptr;
+    HWND m_hWndAccessibleName = nullptr;
+    // The cues stay hidden until keyboard navigation shows them.
+    WORD m_wUIState = UISF_HIDEFOCUS;
+    AccessibleWindowLink m_accessible;
     bool m_bLayered = false;
     bool m_bMouseTracking = false;
     SIZE m_szInitWindowSize = {0, 0};

@@ -285,6 +285,44 @@ HBITMAP CRenderEngine::CreateARGB32Bitmap(HDC hDC, int cx, int cy, BYTE** ppBits
     return bitmap;
 }
 
+namespace {
+
+// The cue is a ring of two opaque lines along the button's edge, light
+// outside and dark inside: one of the two stands out on any art, dark or
+// light (the shipped title bar is dark, the login buttons sit on gold), and
+// opaque pixels keep a layered window's surface whole where GDI's dotted
+// focus rectangle would write alpha 0 and cut a hole or vanish.
+const DWORD kFocusCueLight = 0xFFFFFFFF;
+const DWORD kFocusCueDark = 0xFF000000;
+
+DWORD FocusCuePixel(int x, int y, int width, int height) {
+    int edge = x < y ? x : y;
+    if (width - 1 - x < edge) edge = width - 1 - x;
+    if (height - 1 - y < edge) edge = height - 1 - y;
+    return edge == 0 ? kFocusCueLight : edge == 1 ? kFocusCueDark : 0;
+}
+
+}  // namespace
+
+void CRenderEngine::DrawFocusCue(HDC hDC, const RECT& rcItem, const RECT& rcPaint) {
+    const int width = Width(rcItem);
+    const int height = Height(rcItem);
+    RECT visible = {0, 0, 0, 0};
+    if (width <= 0 || height <= 0 || !::IntersectRect(&visible, &rcItem, &rcPaint)) return;
+    ScopedMemoryDC memory(hDC);
+    BYTE* bits = nullptr;
+    ScopedBitmap ring(CreateARGB32Bitmap(hDC, width, height, &bits));
+    if (!ring.IsValid() || bits == nullptr) return;
+    DWORD* pixel = reinterpret_cast<DWORD*>(bits);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) *pixel++ = FocusCuePixel(x, y, width, height);
+    }
+    ScopedSelectObject select(memory.Get(), ring.Get());
+    const Piece piece = {visible, {visible.left - rcItem.left, visible.top - rcItem.top, visible.right - rcItem.left,
+                                   visible.bottom - rcItem.top}};
+    DrawPiece(hDC, memory.Get(), piece, true);
+}
+
 void CRenderEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rcDest, const RECT& rcPaint,
                               const RECT& rcBmpPart, const RECT& rcCorners, bool bAlpha) {
     if (hDC == nullptr || hBitmap == nullptr) return;

@@ -31,6 +31,9 @@ public:
     // picture could not be loaded.
     static bool DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem, const RECT& rcPaint,
                                 const wchar_t* pStrImage);
+    // The toolkit's own focus cue around rcItem, blended with its alpha so
+    // that it shows on a layered window's surface as on any other.
+    static void DrawFocusCue(HDC hDC, const RECT& rcItem, const RECT& rcPaint);
     static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, const wchar_t* pstrText, DWORD dwTextColor,
                          int iFont, UINT uStyle);
 };

@@ -1,8 +1,9 @@
 // Functions of system libraries that the program needs only after its first
 // window shows (the notification icon, the shell's open command, the
-// tooltips' common controls). Importing them would load those libraries and
-// run their start-up before the entry point, on the way to the login
-// window's first paint; bound at their first call, they cost nothing until
+// tooltips' common controls, the accessibility library that screen readers
+// ask through). Importing them would load those libraries and run their
+// start-up before the entry point, on the way to the login window's first
+// paint; bound at their first call, they cost nothing until
 // then. A library once loaded stays for the process, so a function found
 // can be kept.
 #pragma once

@@ -100,6 +100,11 @@ struct TImageInfo {
     DWORD dwMask = 0;
 };
 
+// Posted by a window's accessible object to itself: a screen reader asked
+// for a button's default action (lParam: the button), carried out after the
+// reader's call has returned. The program's own messages start at WM_USER.
+const UINT kAccessibleActionMessage = WM_APP + 1;
+
 // Default colours of a window (0xAARRGGBB).
 const DWORD kDefaultFontColor = 0xFF000000;
 const DWORD kDefaultDisabledColor = 0xFFA7A6AA;

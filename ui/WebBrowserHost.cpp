@@ -181,6 +181,20 @@ HWND WebBrowserHost::GetInPlaceWindow() const {
     return hWnd;
 }
 
+// UI activation is how a container hands the keyboard to a control: the
+// browser then focuses its document as a click into it would. A browser
+// that keeps the focus outside its window (one without a document yet)
+// gets its window focused, so that the keys still reach the page.
+// OLEIVERB_UIACTIVATE: learn.microsoft.com/windows/win32/api/oleidl/nf-oleidl-ioleobject-doverb
+bool WebBrowserHost::TakeFocus() {
+    const HWND hWndBrowser = GetInPlaceWindow();
+    if (hWndBrowser == nullptr || !m_pOleObject) return false;
+    m_pOleObject->DoVerb(OLEIVERB_UIACTIVATE, nullptr, &m_clientSite, 0, m_hWndParent, &m_rcPos);
+    const HWND hWndFocus = ::GetFocus();
+    if (hWndFocus != hWndBrowser && !::IsChild(hWndBrowser, hWndFocus)) ::SetFocus(hWndBrowser);
+    return true;
+}
+
 LRESULT WebBrowserHost::TranslateAccelerator(MSG* pMsg) {
     // WM_KEYDOWN to WM_SYSDEADCHAR and the one after it, the old WM_KEYLAST.
     const UINT kFirstKeyMessage = 0x0100;

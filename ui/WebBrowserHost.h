@@ -212,6 +212,8 @@ public:
     void ShowInPlaceWindow(bool bShow);
     // The browser's own window, null before in-place activation.
     HWND GetInPlaceWindow() const;
+    // Gives the page the keyboard; false without a browser window.
+    bool TakeFocus();
 
     // Keys for the browser while the keyboard focus is in its windows.
     LRESULT TranslateAccelerator(MSG* pMsg) override;

@@ -46,6 +46,10 @@ void CWebBrowserUI::SetWebBrowserEventHandler(CWebBrowserEventHandler* pEventHan
     m_pWebBrowserEventHandler = pEventHandler;
 }
 
+HWND CWebBrowserUI::GetHostedWindow() { return m_pHost != nullptr ? m_pHost->GetInPlaceWindow() : nullptr; }
+
+bool CWebBrowserUI::FocusHostedWindow() { return m_pHost != nullptr && IsVisible() && m_pHost->TakeFocus(); }
+
 IWebBrowser2* CWebBrowserUI::GetWebBrowser2() { return m_pHost != nullptr ? m_pHost->GetWebBrowser2() : nullptr; }
 
 void CWebBrowserUI::Navigate2(const wchar_t* lpszUrl) {

@@ -40,6 +40,10 @@ public:
     void SetAttribute(const wchar_t* pstrName, const wchar_t* pstrValue) override;
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
     void SetVisible(bool bVisible = true) override;
+    // The browser's own window, null before the browser exists.
+    HWND GetHostedWindow() override;
+    // Into the page, as a click into it would.
+    bool FocusHostedWindow() override;
     void DoInit() override;
     void DoPaint(HDC hDC, const RECT& rcPaint) override;
 

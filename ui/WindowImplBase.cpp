@@ -124,6 +124,13 @@ LRESULT WindowImplBase::HandleCustomMessage(UINT, WPARAM, LPARAM, BOOL& bHandled
 }
 
 LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    // Screen readers name the window's client object after the title: they
+    // hear of a new one once the system has it.
+    if (uMsg == WM_SETTEXT) {
+        const LRESULT set = CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+        m_PaintManager.OnTitleChanged();
+        return set;
+    }
     LRESULT result = 0;
     BOOL handled = TRUE;
     switch (uMsg) {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/support/AccessibleView.h"
 #include "tests/e2e/support/AsciiText.h"
 #include "tests/e2e/support/BrowserStandIn.h"
 #include "tests/e2e/support/ClientCopies.h"
@@ -23,6 +25,7 @@
 #include "tests/e2e/support/ClientProcess.h"
 #include "tests/e2e/support/OutsideView.h"
 #include "tests/e2e/support/Polling.h"
+#include "tests/support/KeyboardCues.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "ui/ScopedWin.h"
 
@@ -111,6 +114,29 @@ void ExpectRestoredAndCentred(HWND game) {
 }
 
 bool HasButton(HWND box, int id) { return ::GetDlgItem(box, id) != nullptr; }
+
+// A title-bar button's rectangle in client coordinates.
+RECT TitleButtonRect(HWND game, LONG leftEdgeFromRight) {
+    const LONG left = ClientSizeOf(game).cx - leftEdgeFromRight;
+    return RECT{left, 0, left + kButtonSize, kButtonSize};
+}
+
+// The focus cue's two lines at the button's left edge, halfway down, as the
+// screen shows them: light outside, dark inside.
+bool ShowsTheCue(HWND game, LONG leftEdgeFromRight) {
+    const RECT button = TitleButtonRect(game, leftEdgeFromRight);
+    const std::vector<DWORD> pixels = ScreenPixelsOf(game, button);
+    const std::size_t row = static_cast<std::size_t>(kButtonSize / 2 * kButtonSize);
+    return pixels.size() > row + 1 && pixels[row] == 0xFFFFFF && pixels[row + 1] == 0x000000;
+}
+
+HWND BrowserWindowOf(HWND game) { return ::FindWindowExW(game, nullptr, L"Shell Embedding", nullptr); }
+
+bool FocusIsInThePage(HWND game) {
+    const HWND browser = BrowserWindowOf(game);
+    const HWND focus = FocusOfThreadOf(game);
+    return browser != nullptr && focus != nullptr && (focus == browser || ::IsChild(browser, focus));
+}
 
 std::vector<HWND> TrayIcons() { return WindowsOfClassAnywhere(kTrayIconClass); }
 
@@ -288,25 +314,34 @@ TEST_F(GameWindowTest, MinimiseButtonSendsTheWindowToTheTaskbarWithoutHidingIt) 
     EXPECT_TRUE(::IsWindow(m_hTrayIcon));
 }
 
-TEST_F(GameWindowTest, EnterRightAfterTheFirstPaintOpensTheServiceAddress) {
+// No button has the focus after the first paint: Enter opens nothing. The
+// Tab queued behind it paints the cue over the service button, whose Enter
+// then opens the one address.
+TEST_F(GameWindowTest, EnterRightAfterTheFirstPaintOpensNothingAndAfterTabTheServiceAddress) {
     ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
     ASSERT_NO_FATAL_FAILURE(StartGame());
 
     PostKey(m_hGame, VK_RETURN);
+    PostKey(m_hGame, VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return ShowsTheCue(m_hGame, kServiceButtonFromRight); }))
+        << "the keys were not handled: no cue over the service button";
+    EXPECT_FALSE(WaitForOpenedCount(1, kQuietMs)) << "the first Enter opened the service address";
+    PostKey(m_hGame, VK_RETURN);
 
-    ASSERT_TRUE(WaitForOpenedCount(1)) << "Enter opened nothing";
+    ASSERT_TRUE(WaitForOpenedCount(1)) << "Enter after Tab opened nothing";
     EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
     EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr);
     EXPECT_TRUE(CoversTheWorkArea(m_hGame));
 }
 
-// Escape is queued before an Enter whose page shows that both keys were
-// handled: by then a close request or its confirmation would be there.
+// Escape is queued before Tab and an Enter whose page shows that the keys
+// were handled: by then a close request or its confirmation would be there.
 TEST_F(GameWindowTest, EscapeDoesNothing) {
     ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
     ASSERT_NO_FATAL_FAILURE(StartGame());
 
     PostKey(m_hGame, VK_ESCAPE);
+    PostKey(m_hGame, VK_TAB);
     PostKey(m_hGame, VK_RETURN);
 
     ASSERT_TRUE(WaitForOpenedCount(1)) << "the keys were not handled";
@@ -694,19 +729,119 @@ TEST_F(GameWindowTest, TheIconComesBackWhenTheTaskbarIsCreatedAgain) {
 }
 
 // Keys pressed on the keyboard once the game window is up: it is in front
-// with the focus, Escape does nothing and Enter clicks "kefubtn".
-TEST_F(GameWindowTest, RealKeysReachTheGameWindowEscapeDoesNothingAndEnterOpensTheServiceAddress) {
+// with the focus, Escape does nothing, Tab focuses "kefubtn" and Enter
+// presses it.
+TEST_F(GameWindowTest, RealKeysReachTheGameWindowEscapeDoesNothingAndTabEnterOpensTheServiceAddress) {
     ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; })) << "the game window is not in front";
 
     PressKeyWithInput(VK_ESCAPE);
+    PressKeyWithInput(VK_TAB);
     PressKeyWithInput(VK_RETURN);
 
     ASSERT_TRUE(WaitForOpenedCount(1)) << "Enter opened nothing";
     EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
     EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr) << "Escape asked to close";
     EXPECT_TRUE(CoversTheWorkArea(m_hGame));
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// What the player sees after a real Tab: the service button shows the cue
+// on the screen and no other does; a click hides it (with the system's
+// always-on cues turned off, as Windows ships).
+TEST_F(GameWindowTest, ARealTabShowsTheCueOverTheServiceButtonAndAClickHidesIt) {
+    const KeyboardCuesSetting cuesOff(false);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; })) << "the game window is not in front";
+    ASSERT_FALSE(ShowsTheCue(m_hGame, kServiceButtonFromRight));
+    EXPECT_NE(UIStateOf(m_hGame) & UISF_HIDEFOCUS, 0) << "cues hidden at the start";
+
+    PressKeyWithInput(VK_TAB);
+    EXPECT_TRUE(WaitUntil([&] { return ShowsTheCue(m_hGame, kServiceButtonFromRight); })) << "no cue after Tab";
+    EXPECT_TRUE(ShowsFocusCues(m_hGame));
+    EXPECT_FALSE(ShowsTheCue(m_hGame, kMinimiseButtonFromRight));
+
+    // The refresh button: a click that changes nothing on the screen.
+    ClickWithMouse(m_hGame, TitleButton(m_hGame, kMinimiseButtonFromRight + kButtonSize));
+    EXPECT_TRUE(WaitUntil([&] { return (UIStateOf(m_hGame) & UISF_HIDEFOCUS) != 0; })) << "the click kept the cues";
+    EXPECT_TRUE(WaitUntil([&] { return !ShowsTheCue(m_hGame, kServiceButtonFromRight); }));
+    EXPECT_FALSE(ShowsTheCue(m_hGame, kMinimiseButtonFromRight + kButtonSize)) << "the clicked button shows a cue";
+}
+
+// Tab past the last button goes into the game's page; F6 comes back to the
+// first button with its cue, and goes into the page again.
+TEST_F(GameWindowTest, TabPastTheLastButtonAndF6GoIntoThePageAndF6ComesBack) {
+    const KeyboardCuesSetting cuesOff(false);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; })) << "the game window is not in front";
+
+    for (int i = 0; i < 6; ++i) PressKeyWithInput(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return FocusIsInThePage(m_hGame); })) << "Tab past closebtn stayed outside the page";
+
+    PressKeyWithInput(VK_F6);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOfThreadOf(m_hGame) == m_hGame; })) << "F6 in the page did not come back";
+    EXPECT_TRUE(WaitUntil([&] { return ShowsTheCue(m_hGame, kServiceButtonFromRight); }));
+
+    PressKeyWithInput(VK_F6);
+    EXPECT_TRUE(WaitUntil([&] { return FocusIsInThePage(m_hGame); })) << "F6 on the buttons did not go into the page";
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+// A screen reader in another process: the five visible buttons named by
+// their tooltips, where they are on the screen, then the browser's window;
+// pressing the minimise button minimises the window.
+TEST_F(GameWindowTest, AReaderInAnotherProcessFindsTheButtonsAndTheBrowserAndPressesMinimise) {
+    const ComApartment apartment;
+    ASSERT_TRUE(apartment.IsReady());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const AccessibleWindowView view = ReadAccessibleWindow(m_hGame);
+    ASSERT_TRUE(view.failure.empty()) << view.failure;
+    EXPECT_EQ(view.name, kGameTitle);
+    ASSERT_EQ(view.children.size(), 6u);
+    const wchar_t* const names[] = {L"客服", L"刷新", L"最小化", L"还原", L"关闭"};
+    const RECT window = WindowRectOf(m_hGame);
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(testing::Message() << "child " << i + 1);
+        const AccessibleElement& child = view.children[i];
+        EXPECT_EQ(child.name, names[i]);
+        EXPECT_EQ(child.role, ROLE_SYSTEM_PUSHBUTTON);
+        EXPECT_EQ(child.state & STATE_SYSTEM_FOCUSABLE, STATE_SYSTEM_FOCUSABLE);
+        const LONG left = window.left + ClientSizeOf(m_hGame).cx - kServiceButtonFromRight + static_cast<LONG>(i) * kButtonSize;
+        EXPECT_EQ(child.location.left, left);
+        EXPECT_EQ(child.location.top, window.top);
+        EXPECT_EQ(child.location.right - child.location.left, kButtonSize);
+    }
+    const AccessibleElement& browser = view.children[5];
+    EXPECT_TRUE(browser.isObject) << "the browser's window answers for itself";
+    EXPECT_EQ(browser.location.top, window.top + kTitleBarHeight);
+
+    EXPECT_EQ(DoDefaultActionOfChild(m_hGame, 3), S_OK);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(m_hGame) != FALSE; })) << "the reader's press did not minimise";
+}
+
+// The pair's swap is told: the restore button goes, the maximise button
+// comes, at the same child id.
+TEST_F(GameWindowTest, AReaderInAnotherProcessHearsThePairSwap) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    WinEventListener hidden(m_client->Id(), EVENT_OBJECT_HIDE);
+    ASSERT_TRUE(hidden.IsListening());
+    ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
+    EXPECT_TRUE(hidden.WaitForClientEvent(m_hGame, 4, kDefaultDeadlineMs)) << "no hide event for restorebtn";
+}
+
+TEST_F(GameWindowTest, AReaderInAnotherProcessHearsTheFocusMoveOfARealTab) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; })) << "the game window is not in front";
+    WinEventListener listener(m_client->Id(), EVENT_OBJECT_FOCUS);
+    ASSERT_TRUE(listener.IsListening());
+    PressKeyWithInput(VK_TAB);
+    EXPECT_TRUE(listener.WaitForClientEvent(m_hGame, 1, kDefaultDeadlineMs)) << "no focus event for kefubtn";
 }
 
 }  // namespace

@@ -1,19 +1,29 @@
 // The login window of the real client, watched from outside: every case
-// starts a fresh client and ends it, whatever happens in between.
+// starts a fresh client and ends it, whatever happens in between. The
+// screen reader's cases read the windows' own accessible objects from this
+// process (Wine marshals them across); UI Automation clients would reach
+// the same objects through Windows' MSAA proxy, which Wine does not have,
+// so that path is not shown.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <oleacc.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "tests/e2e/support/AccessibleView.h"
 #include "tests/e2e/support/ClientCopies.h"
 #include "tests/e2e/support/ClientLocation.h"
 #include "tests/e2e/support/ClientProcess.h"
 #include "tests/e2e/support/OutsideView.h"
 #include "tests/e2e/support/Polling.h"
+#include "tests/support/KeyboardCues.h"
 
 namespace e2e {
 namespace {
@@ -32,6 +42,30 @@ const wchar_t kWindowClass[] = L"Quilvar";
 POINT CentreOf(const RECT& rect) {
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
+
+// The focus cue's two lines at a button's left edge, halfway down, as the
+// screen shows them: light outside, dark inside.
+struct CueLines {
+    DWORD outer;
+    DWORD inner;
+    bool IsCue() const { return outer == 0xFFFFFF && inner == 0x000000; }
+};
+
+CueLines CueLinesOver(HWND window, const RECT& button) {
+    const std::vector<DWORD> pixels = ScreenPixelsOf(window, button);
+    const LONG width = button.right - button.left;
+    const std::size_t row = static_cast<std::size_t>((button.bottom - button.top) / 2 * width);
+    if (pixels.size() < row + 2) return CueLines{0xFFFFFFFF, 0xFFFFFFFF};
+    return CueLines{pixels[row], pixels[row + 1]};
+}
+
+std::string Hex(DWORD value) {
+    char text[16] = {};
+    std::snprintf(text, sizeof(text), "%06lx", static_cast<unsigned long>(value));
+    return text;
+}
+
+std::string Describe(const CueLines& lines) { return Hex(lines.outer) + " " + Hex(lines.inner); }
 
 // The panel's only child windows are its browser's.
 bool HasBrowserWindow(HWND panel) { return panel != nullptr && ::GetWindow(panel, GW_CHILD) != nullptr; }
@@ -89,6 +123,13 @@ protected:
         DWORD exitCode = 0xFFFF;
         ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the client kept running";
         EXPECT_EQ(exitCode, 1u);
+    }
+
+    // The focus is in the login page: on the panel's browser window or inside it.
+    bool FocusIsInThePage() const {
+        const HWND panel = Panel();
+        const HWND focus = FocusOfThreadOf(m_hLogin);
+        return panel != nullptr && focus != nullptr && focus != panel && ::IsChild(panel, focus);
     }
 
     bool WaitForIconic(bool iconic) const {
@@ -182,19 +223,27 @@ TEST_F(LoginWindowTest, MinimiseButtonMinimisesTheWindow) {
     EXPECT_TRUE(m_client->IsRunning());
 }
 
-TEST_F(LoginWindowTest, EnterRightAfterStartMinimisesTheWindow) {
+// No button has the focus at the start: Enter presses nothing. The Tab
+// queued behind it shows, by the cue it paints, that Enter was handled;
+// then Enter presses the first button.
+TEST_F(LoginWindowTest, EnterRightAfterStartPressesNothing) {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     PostKey(m_hLogin, VK_RETURN);
-    EXPECT_TRUE(WaitForIconic(true));
-    EXPECT_TRUE(::IsIconic(m_hLogin)) << "Enter should click minbtn, which has the focus";
+    PostKey(m_hLogin, VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return CueLinesOver(m_hLogin, kMinimiseButton).IsCue(); }))
+        << "the keys were not handled: no cue over minbtn";
+    EXPECT_FALSE(::IsIconic(m_hLogin)) << "Enter pressed a button nobody had focused";
     EXPECT_TRUE(m_client->IsRunning());
+
+    PostKey(m_hLogin, VK_RETURN);
+    EXPECT_TRUE(WaitForIconic(true)) << "Enter after Tab should press minbtn";
 }
 
 // As the player finds the program once it is up: the login window is in
 // front and holds the system's focus, its panel's browser made, so a key
-// pressed on the keyboard reaches the login window and Enter clicks
-// "minbtn", the button with the toolkit's focus.
-TEST_F(LoginWindowTest, RightAfterStartUpItHoldsTheFocusAndARealEnterMinimisesIt) {
+// pressed on the keyboard reaches the login window. Enter presses nothing
+// until Tab has focused "minbtn".
+TEST_F(LoginWindowTest, RightAfterStartUpItHoldsTheFocusAndARealEnterPressesNothing) {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     ASSERT_TRUE(WaitUntil([&] { return HasBrowserWindow(Panel()); })) << "the panel never made its browser";
     // A sent message comes back only after what the window had to do before.
@@ -205,8 +254,168 @@ TEST_F(LoginWindowTest, RightAfterStartUpItHoldsTheFocusAndARealEnterMinimisesIt
     EXPECT_EQ(FocusOfThreadOf(m_hLogin), m_hLogin) << "focus: " << Describe(FocusOfThreadOf(m_hLogin));
 
     PressKeyWithInput(VK_RETURN);
-    EXPECT_TRUE(WaitForIconic(true)) << "a real Enter did not minimise the login window";
+    PressKeyWithInput(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return CueLinesOver(m_hLogin, kMinimiseButton).IsCue(); }))
+        << "the keys did not reach the login window: no cue over minbtn";
+    EXPECT_FALSE(::IsIconic(m_hLogin)) << "a real Enter pressed a button nobody had focused";
+
+    PressKeyWithInput(VK_RETURN);
+    EXPECT_TRUE(WaitForIconic(true)) << "a real Enter after Tab did not minimise the login window";
     EXPECT_TRUE(m_client->IsRunning());
+}
+
+TEST_F(LoginWindowTest, ARealTabTabEnterPressesTheCloseButton) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    ASSERT_TRUE(AnswersMessages(m_hLogin));
+    ASSERT_EQ(FocusOfThreadOf(m_hLogin), m_hLogin);
+    PressKeyWithInput(VK_TAB);
+    PressKeyWithInput(VK_TAB);
+    PressKeyWithInput(VK_RETURN);
+    DWORD exitCode = 0xFFFF;
+    ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the client kept running";
+    EXPECT_EQ(exitCode, 0u);
+}
+
+// What the player sees: after a real Tab the first button shows the cue on
+// the screen, the other does not; a mouse press hides it again (with the
+// system's always-on cues turned off, as Windows ships).
+TEST_F(LoginWindowTest, ARealTabShowsTheCueOverTheFirstButtonAndAMousePressHidesIt) {
+    const KeyboardCuesSetting cuesOff(false);
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    ASSERT_TRUE(AnswersMessages(m_hLogin));
+    ASSERT_EQ(FocusOfThreadOf(m_hLogin), m_hLogin);
+    const CueLines minimiseBefore = CueLinesOver(m_hLogin, kMinimiseButton);
+    const CueLines closeBefore = CueLinesOver(m_hLogin, kCloseButton);
+    ASSERT_FALSE(minimiseBefore.IsCue()) << Describe(minimiseBefore);
+    EXPECT_NE(UIStateOf(m_hLogin) & UISF_HIDEFOCUS, 0) << "cues hidden at the start";
+
+    PressKeyWithInput(VK_TAB);
+    EXPECT_TRUE(WaitUntil([&] { return CueLinesOver(m_hLogin, kMinimiseButton).IsCue(); }))
+        << "no cue over minbtn: " << Describe(CueLinesOver(m_hLogin, kMinimiseButton));
+    EXPECT_TRUE(ShowsFocusCues(m_hLogin));
+    EXPECT_FALSE(CueLinesOver(m_hLogin, kCloseButton).IsCue());
+
+    // Pressed on the close button and released outside it: no click, the
+    // focus and the hidden cue.
+    const POINT close = ClientToScreenPoint(m_hLogin, CentreOf(kCloseButton));
+    MovePointerTo(close);
+    SendMouseInput(MOUSEEVENTF_LEFTDOWN, close);
+    MovePointerTo(ClientToScreenPoint(m_hLogin, kBackgroundPoint));
+    SendMouseInput(MOUSEEVENTF_LEFTUP, ClientToScreenPoint(m_hLogin, kBackgroundPoint));
+    EXPECT_TRUE(WaitUntil([&] { return (UIStateOf(m_hLogin) & UISF_HIDEFOCUS) != 0; })) << "the press kept the cues";
+    EXPECT_TRUE(WaitUntil([&] { return !CueLinesOver(m_hLogin, kMinimiseButton).IsCue(); }));
+    const CueLines closeAfter = CueLinesOver(m_hLogin, kCloseButton);
+    EXPECT_EQ(closeAfter.outer, closeBefore.outer) << "the pressed button shows a cue: " << Describe(closeAfter);
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+// Tab past the last button goes into the login page; F6 comes back to the
+// first button with its cue, and goes into the page again.
+TEST_F(LoginWindowTest, TabPastTheLastButtonAndF6GoIntoThePageAndF6ComesBack) {
+    const KeyboardCuesSetting cuesOff(false);
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    ASSERT_TRUE(WaitUntil([&] { return HasBrowserWindow(Panel()); })) << "the panel never made its browser";
+    ASSERT_TRUE(AnswersMessages(m_hLogin));
+    ASSERT_TRUE(AnswersMessages(Panel()));
+
+    for (int i = 0; i < 3; ++i) PressKeyWithInput(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return FocusIsInThePage(); }))
+        << "Tab past closebtn; focus: " << Describe(FocusOfThreadOf(m_hLogin));
+
+    PressKeyWithInput(VK_F6);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOfThreadOf(m_hLogin) == m_hLogin; }))
+        << "F6 in the page; focus: " << Describe(FocusOfThreadOf(m_hLogin));
+    EXPECT_TRUE(WaitUntil([&] { return CueLinesOver(m_hLogin, kMinimiseButton).IsCue(); }))
+        << "F6 should focus minbtn with its cue: " << Describe(CueLinesOver(m_hLogin, kMinimiseButton));
+
+    PressKeyWithInput(VK_F6);
+    EXPECT_TRUE(WaitUntil([&] { return FocusIsInThePage(); })) << "F6 on the buttons did not go into the page";
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+TEST_F(LoginWindowTest, ARealShiftTabAtTheStartFocusesTheLastButton) {
+    const KeyboardCuesSetting cuesOff(false);
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    ASSERT_TRUE(AnswersMessages(m_hLogin));
+    SendKeyInput(VK_SHIFT, 0);
+    PressKeyWithInput(VK_TAB);
+    SendKeyInput(VK_SHIFT, KEYEVENTF_KEYUP);
+    EXPECT_TRUE(WaitUntil([&] { return CueLinesOver(m_hLogin, kCloseButton).IsCue(); }))
+        << "no cue over closebtn: " << Describe(CueLinesOver(m_hLogin, kCloseButton));
+    EXPECT_FALSE(CueLinesOver(m_hLogin, kMinimiseButton).IsCue());
+}
+
+// A screen reader in another process: the login window's client object
+// has the window's title, and its two buttons as push buttons named by
+// their tooltips, where they are on the screen; pressing the first
+// minimises the window.
+TEST_F(LoginWindowTest, AReaderInAnotherProcessFindsTheTwoButtonsAndPressesTheFirst) {
+    const ComApartment apartment;
+    ASSERT_TRUE(apartment.IsReady());
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    const AccessibleWindowView view = ReadAccessibleWindow(m_hLogin);
+    ASSERT_TRUE(view.failure.empty()) << view.failure;
+    EXPECT_EQ(view.name, L"Corvanth");
+    EXPECT_EQ(view.role, ROLE_SYSTEM_CLIENT);
+    ASSERT_EQ(view.children.size(), 2u);
+    const wchar_t* const names[] = {L"最小化", L"关闭"};
+    const RECT places[] = {kMinimiseButton, kCloseButton};
+    const RECT window = WindowRectOf(m_hLogin);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(testing::Message() << "child " << i + 1);
+        const AccessibleElement& child = view.children[i];
+        EXPECT_EQ(child.name, names[i]);
+        EXPECT_EQ(child.role, ROLE_SYSTEM_PUSHBUTTON);
+        EXPECT_FALSE(child.isObject);
+        EXPECT_EQ(child.location.left, window.left + places[i].left);
+        EXPECT_EQ(child.location.top, window.top + places[i].top);
+        EXPECT_EQ(child.location.right, window.left + places[i].right);
+        EXPECT_EQ(child.location.bottom, window.top + places[i].bottom);
+    }
+
+    EXPECT_EQ(DoDefaultActionOfChild(m_hLogin, 1), S_OK);
+    EXPECT_TRUE(WaitForIconic(true)) << "the reader's press did not minimise the window";
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
+// The panel answers for itself, named after the login window.
+TEST_F(LoginWindowTest, AReaderFindsThePanelNamedAfterTheLoginWindowWithItsBrowser) {
+    const ComApartment apartment;
+    ASSERT_TRUE(apartment.IsReady());
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    ASSERT_TRUE(WaitUntil([&] { return HasBrowserWindow(Panel()); })) << "the panel never made its browser";
+    const AccessibleWindowView view = ReadAccessibleWindow(Panel());
+    ASSERT_TRUE(view.failure.empty()) << view.failure;
+    EXPECT_EQ(view.name, L"Corvanth") << "not its class title";
+    ASSERT_EQ(view.children.size(), 1u);
+    EXPECT_TRUE(view.children[0].isObject) << "the browser's window answers for itself";
+    EXPECT_EQ(view.children[0].location.right - view.children[0].location.left, ClientSizeOf(Panel()).cx);
+}
+
+// An out-of-context hook in this process hears the focus move of a real Tab.
+TEST_F(LoginWindowTest, AReaderInAnotherProcessHearsTheFocusMoveOfARealTab) {
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    ASSERT_TRUE(AnswersMessages(m_hLogin));
+    WinEventListener listener(m_client->Id(), EVENT_OBJECT_FOCUS);
+    ASSERT_TRUE(listener.IsListening());
+    PressKeyWithInput(VK_TAB);
+    EXPECT_TRUE(listener.WaitForClientEvent(m_hLogin, 1, kDefaultDeadlineMs)) << "no focus event for minbtn";
+    PressKeyWithInput(VK_TAB);
+    EXPECT_TRUE(listener.WaitForClientEvent(m_hLogin, 2, kDefaultDeadlineMs)) << "no focus event for closebtn";
+}
+
+// A new title is told, for the login window and for the panel named after it.
+TEST_F(LoginWindowTest, AReaderHearsTheTitleChangeOfTheLoginWindowAndOfThePanel) {
+    const ComApartment apartment;
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    const HWND panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    WinEventListener listener(m_client->Id(), EVENT_OBJECT_NAMECHANGE);
+    ASSERT_TRUE(listener.IsListening());
+    ASSERT_TRUE(::SetWindowTextW(m_hLogin, L"Corvanth 2"));
+    EXPECT_TRUE(listener.WaitForClientEvent(m_hLogin, CHILDID_SELF, kDefaultDeadlineMs));
+    EXPECT_TRUE(listener.WaitForClientEvent(panel, CHILDID_SELF, kDefaultDeadlineMs));
+    EXPECT_EQ(ReadAccessibleWindow(panel).name, L"Corvanth 2");
 }
 
 TEST_F(LoginWindowTest, EscapeDoesNothing) {

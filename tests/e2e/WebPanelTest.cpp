@@ -343,8 +343,10 @@ TEST_F(WebPanelTest, ARealEscapeRightAfterStartUpKeepsThePanel) {
     ASSERT_TRUE(AnswersMessages(panel));
 
     PressKeyWithInput(VK_ESCAPE);
-    // Enter, pressed after it, minimises the login window only once it has
-    // the keys; then Escape has been handled as well.
+    // Tab and Enter, pressed after it, minimise the login window only once
+    // it has the keys (Tab focuses minbtn); then Escape has been handled as
+    // well.
+    PressKeyWithInput(VK_TAB);
     PressKeyWithInput(VK_RETURN);
     EXPECT_TRUE(WaitForIconic(true)) << "the keys did not reach the login window";
     EXPECT_TRUE(::IsWindow(panel)) << "Escape closed the panel";

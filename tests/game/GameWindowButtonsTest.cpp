@@ -139,13 +139,20 @@ TEST_F(GameWindowButtons, EscapeDoesNothing) {
     EXPECT_TRUE(LoginWindowCloses().empty());
 }
 
-TEST_F(GameWindowButtons, EnterAfterTheFirstPaintClicksTheServiceButton) {
+// No button has the focus after the first paint: Enter presses nothing,
+// and after a Tab it presses the first button, the service button.
+TEST_F(GameWindowButtons, EnterAfterTheFirstPaintPressesNothingAndAfterTabTheServiceButton) {
     TrailerFile trailer("enter");
     trailer.Write("http://login.test/|http://service.test/help");
     ServicePageRedirect redirect(trailer.Path());
-    ASSERT_NE(frame->GetPaintManager().GetFocus(), nullptr);
-    EXPECT_EQ(frame->GetPaintManager().GetFocus()->GetName().Str(), L"kefubtn");
+    EXPECT_EQ(frame->GetPaintManager().GetFocus(), nullptr);
+    ASSERT_EQ(::GetFocus(), hWnd);
 
+    ::PostMessageW(hWnd, WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_TRUE(PumpQueued());
+    EXPECT_TRUE(redirect.Opened().empty()) << "Enter pressed a button nobody had focused";
+
+    ::PostMessageW(hWnd, WM_KEYDOWN, VK_TAB, 1);
     ::PostMessageW(hWnd, WM_KEYDOWN, VK_RETURN, 1);
     ASSERT_TRUE(PumpUntil([&] { return !redirect.Opened().empty(); }));
     EXPECT_EQ(redirect.Opened(), std::vector<std::wstring>{L"http://service.test/help"});

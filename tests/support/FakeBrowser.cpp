@@ -163,6 +163,11 @@ HRESULT STDMETHODCALLTYPE FakeBrowser::DoVerb(LONG iVerb, LPMSG, IOleClientSite*
                                               LPCRECT lprcPosRect) {
     m_log.Add(L"DoVerb " + std::to_wstring(iVerb) + L" " +
               (lprcPosRect != nullptr ? RectText(*lprcPosRect) : std::wstring(L"(no rect)")));
+    // UI activation of an active browser gives its page the keyboard.
+    if (iVerb == OLEIVERB_UIACTIVATE && m_hWndPage != nullptr) {
+        SetFocus(m_hWndPage);
+        return S_OK;
+    }
     if (iVerb != OLEIVERB_INPLACEACTIVATE || pActiveSite == nullptr) return E_NOTIMPL;
     IOleInPlaceSite* pSite = nullptr;
     if (FAILED(pActiveSite->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(&pSite)))) return E_FAIL;

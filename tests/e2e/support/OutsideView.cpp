@@ -1,6 +1,7 @@
 #include "tests/e2e/support/OutsideView.h"
 
 #include "tests/e2e/support/Polling.h"
+#include "ui/ScopedWin.h"
 
 namespace e2e {
 
@@ -124,6 +125,46 @@ LRESULT HitTestAt(HWND window, POINT client) {
         return -1;
     }
     return static_cast<LRESULT>(answer);
+}
+
+LRESULT UIStateOf(HWND window) {
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutW(window, WM_QUERYUISTATE, 0, 0, SMTO_ABORTIFHUNG, kAnswerDeadlineMs, &answer)) {
+        return -1;
+    }
+    return static_cast<LRESULT>(answer);
+}
+
+bool ShowsFocusCues(HWND window) {
+    const LRESULT state = UIStateOf(window);
+    return state >= 0 && (state & UISF_HIDEFOCUS) == 0;
+}
+
+std::vector<DWORD> ScreenPixelsOf(HWND window, const RECT& client) {
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    std::vector<DWORD> pixels;
+    if (width <= 0 || height <= 0) return pixels;
+    const POINT origin = ClientToScreenPoint(window, POINT{client.left, client.top});
+    ScopedWindowDC screen(nullptr);
+    ScopedMemoryDC memory(screen.Get());
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    ScopedBitmap bitmap(::CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap.IsValid() || bits == nullptr) return pixels;
+    ScopedSelectObject select(memory.Get(), bitmap.Get());
+    if (!::BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), origin.x, origin.y, SRCCOPY)) return pixels;
+    ::GdiFlush();
+    const DWORD* first = static_cast<const DWORD*>(bits);
+    pixels.assign(first, first + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
 }
 
 bool AnswersMessages(HWND window) {

@@ -27,6 +27,16 @@ POINT ClientToScreenPoint(HWND window, POINT client);
 // window did not answer in time (hung or gone).
 LRESULT HitTestAt(HWND window, POINT client);
 
+// The window's keyboard-cue state as it answers WM_QUERYUISTATE (UISF_*
+// flags); -1 when it did not answer in time.
+LRESULT UIStateOf(HWND window);
+// Whether the window shows focus cues now: it answered, without UISF_HIDEFOCUS.
+bool ShowsFocusCues(HWND window);
+
+// What the screen shows over the client rectangle: top-down rows of
+// 0x00RRGGBB, empty when it cannot be read.
+std::vector<DWORD> ScreenPixelsOf(HWND window, const RECT& client);
+
 // Whether the window's thread still takes messages: a sent WM_NULL returns.
 bool AnswersMessages(HWND window);
 

@@ -143,19 +143,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {{L"kefubtn", 0}, {L"refreshbtn", 0}}}),
     [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.label); });
 
-TEST_F(GameWindowInputTest, FirstPaintInitialisesAndFocusesTheFirstButton) {
+// The window takes the system's focus for the player's keys, but no button
+// has the focus until the player gives it one.
+TEST_F(GameWindowInputTest, FirstPaintInitialisesAndFocusesNoButton) {
     EXPECT_EQ(1, window.Count(L"windowinit", L""));
-    EXPECT_EQ(1, window.Count(L"setfocus", L"kefubtn"));
-    EXPECT_EQ(L"kefubtn", FocusName());
+    EXPECT_EQ(0, window.Count(L"setfocus", L"kefubtn"));
+    EXPECT_EQ(L"(none)", FocusName());
     EXPECT_EQ(window.Handle(), ::GetFocus());
     // Later paints change none of it.
     ::InvalidateRect(window.Handle(), nullptr, FALSE);
     ::UpdateWindow(window.Handle());
     EXPECT_EQ(1, window.Count(L"windowinit", L""));
-    EXPECT_EQ(1, window.Count(L"setfocus", L"kefubtn"));
+    EXPECT_EQ(L"(none)", FocusName());
 }
 
-TEST_F(GameWindowInputTest, EnterAndSpaceClickTheFocusedButton) {
+TEST_F(GameWindowInputTest, EnterAndSpacePressOnlyAFocusedButton) {
+    Key(VK_RETURN);
+    Key(VK_SPACE);
+    EXPECT_EQ(0, window.Count(L"click", L"kefubtn")) << "no button has the focus at the start";
+
+    Key(VK_TAB);
     Key(VK_RETURN);
     EXPECT_EQ(1, window.Count(L"click", L"kefubtn"));
     Key(VK_SPACE);
@@ -166,6 +173,8 @@ TEST_F(GameWindowInputTest, EnterAndSpaceClickTheFocusedButton) {
 
 TEST_F(GameWindowInputTest, TabAndShiftTabMoveBetweenVisibleButtons) {
     Key(VK_TAB);
+    EXPECT_EQ(L"kefubtn", FocusName()) << "the first Tab focuses the first button";
+    Key(VK_TAB);
     EXPECT_EQ(L"refreshbtn", FocusName());
     EXPECT_EQ(1, window.Count(L"killfocus", L"kefubtn"));
     EXPECT_EQ(1, window.Count(L"setfocus", L"refreshbtn"));
@@ -173,12 +182,20 @@ TEST_F(GameWindowInputTest, TabAndShiftTabMoveBetweenVisibleButtons) {
     EXPECT_EQ(1, window.Count(L"click", L"refreshbtn"));
     EXPECT_EQ(0, window.Count(L"click", L"kefubtn"));
 
-    const wchar_t* const forward[] = {L"minbtn", L"restorebtn", L"closebtn", L"kefubtn"};  // maxbtn is hidden
+    const wchar_t* const forward[] = {L"minbtn", L"restorebtn", L"closebtn"};  // maxbtn is hidden
     for (const wchar_t* expected : forward) {
         Key(VK_TAB);
         EXPECT_EQ(expected, FocusName());
     }
+    // Past the last, into the page: the browser's window has the keys and
+    // no button the focus.
+    Key(VK_TAB);
+    EXPECT_EQ(L"(none)", FocusName());
+    const HWND page = window.Find(L"WebBrowser")->GetHostedWindow();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(::GetFocus() == page || ::IsChild(page, ::GetFocus())) << "the keys did not go into the page";
 
+    ::SetFocus(window.Handle());
     BYTE keys[256] = {};
     keys[VK_SHIFT] = 0x80;
     ::SetKeyboardState(keys);
@@ -188,10 +205,21 @@ TEST_F(GameWindowInputTest, TabAndShiftTabMoveBetweenVisibleButtons) {
     EXPECT_EQ(L"restorebtn", FocusName());
 }
 
+TEST_F(GameWindowInputTest, ShiftTabWithNoButtonFocusedFocusesTheLast) {
+    BYTE keys[256] = {};
+    keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    Key(VK_TAB);
+    EXPECT_EQ(L"closebtn", FocusName());
+}
+
+// As in the system's dialogs: the clicked button has the focus, and Enter
+// presses it again.
 TEST_F(GameWindowInputTest, MousePressMovesTheFocus) {
     Mouse(WM_LBUTTONDOWN, CentreOf(L"refreshbtn"));
     Mouse(WM_LBUTTONUP, CentreOf(L"refreshbtn"));
     EXPECT_EQ(L"refreshbtn", FocusName());
+    EXPECT_EQ(1, window.Count(L"click", L"refreshbtn"));
     Key(VK_RETURN);
     EXPECT_EQ(2, window.Count(L"click", L"refreshbtn"));
 
@@ -284,7 +312,8 @@ TEST_F(GameWindowInputTest, ToolTipHiddenWhenPointerLeavesTheWindow) {
 }
 
 TEST_F(GameWindowInputTest, NoToolTipOverControlsWithoutOne) {
-    Mouse(WM_MOUSEMOVE, CentreOf(L"refreshbtn"));
+    // Every shipped button has one; the title bar's gap has none.
+    Mouse(WM_MOUSEMOVE, kGap);
     // Longer than the hover delay that would bring a tooltip up: a tooltip
     // that does not come sends nothing to wait for.
     PumpUntil(window, [] { return false; }, 900);
@@ -301,8 +330,7 @@ TEST(LayeredWindowTest, BecomesLayeredAtTheFirstPaint) {
     ::InvalidateRect(window.Handle(), nullptr, FALSE);
     ::UpdateWindow(window.Handle());
     EXPECT_NE(0, ::GetWindowLongW(window.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
-    EXPECT_EQ(L"minbtn", window.Manager().GetFocus() != nullptr ? window.Manager().GetFocus()->GetName().Str()
-                                                              : std::wstring());
+    EXPECT_EQ(nullptr, window.Manager().GetFocus()) << "no button has the focus after the first paint";
 }
 
 }  // namespace
