@@ -98,8 +98,11 @@ TEST_F(SignedClientTest, StartsAndFindsTheLoginAndTheServiceAddress) {
     ASSERT_TRUE(WaitUntil([&] { return IsLaidOut(game); })) << "the game window was never laid out";
     ASSERT_TRUE(AnswersMessages(game));
 
-    // Enter clicks the service button, which has the focus after the first paint.
-    PostKey(game, VK_RETURN);
+    // As a player reaches the service button with the keys: Tab gives the
+    // first button (the service button) the focus, Enter presses it.
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == game; })) << "the game window is not in front";
+    PressKeyWithInput(VK_TAB);
+    PressKeyWithInput(VK_RETURN);
     const std::wstring service = Wide(m_sService);
     std::vector<std::wstring> opened;
     ASSERT_TRUE(WaitUntil([&] {
