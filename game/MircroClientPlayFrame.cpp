@@ -186,7 +186,9 @@ void CMircroClientPlayFrame::OnTrayIconMessage(LPARAM mouseMessage) {
     case WM_LBUTTONDBLCLK:
         ShowGame();
         break;
-    case WM_RBUTTONDOWN:
+    // On the release, as the shell's own icons do: a menu opened at the
+    // press of a quick click is often lost under Wine.
+    case WM_RBUTTONUP:
         ShowTrayMenu(m_hWnd);
         break;
     default:
