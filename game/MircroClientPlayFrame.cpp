@@ -28,10 +28,11 @@ CMircroClientPlayFrame::~CMircroClientPlayFrame() {
     if (m_pEnded != nullptr) *m_pEnded = true;
 }
 
-CMircroClientPlayFrame* CMircroClientPlayFrame::Open(const CDuiString& address, DWORD style) {
+CMircroClientPlayFrame* CMircroClientPlayFrame::Open(const CDuiString& address, const NavigationPost& post,
+                                                     DWORD style) {
     CMircroClientPlayFrame* frame = new CMircroClientPlayFrame();
     // Before Create: the window reads its address while it is created.
-    frame->SetGameAddress(address);
+    frame->SetGameAddress(address, post);
     bool ended = false;
     frame->m_pEnded = &ended;
     const HWND hWnd =
@@ -55,7 +56,15 @@ void CMircroClientPlayFrame::PlaceOnMonitorOf(HWND hWndOther) {
     ::SetWindowPos(m_hWnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CMircroClientPlayFrame::SetGameAddress(CDuiString address) { m_sGameAddress = address; }
+void CMircroClientPlayFrame::SetGameAddress(CDuiString address, const NavigationPost& post) {
+    m_sGameAddress = address;
+    m_gamePost = post;
+}
+
+void CMircroClientPlayFrame::PostGameAddress(CDuiString address, const NavigationPost& post) {
+    SetGameAddress(address, post);
+    if (m_pWebBrowser != nullptr) m_pWebBrowser->Navigate2(m_sGameAddress, m_gamePost);
+}
 
 void CMircroClientPlayFrame::OnFinalMessage(HWND) { delete this; }
 
@@ -91,6 +100,7 @@ void CMircroClientPlayFrame::SetUpBrowser() {
     m_pWebBrowser = static_cast<CWebBrowserUI*>(control->GetInterface(L"WebBrowser"));
     if (m_pWebBrowser == nullptr) return;
     m_pWebBrowser->SetHomePage(m_sGameAddress);
+    m_pWebBrowser->SetHomePagePost(m_gamePost);
     if (!m_pWebBrowser->IsVisible()) m_pWebBrowser->SetVisible(true);
     m_pWebBrowser->SetWebBrowserEventHandler(this);
 }

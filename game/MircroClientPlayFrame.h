@@ -8,18 +8,20 @@
 #include "skin/resource.h"
 #include "ui/ScopedWin.h"
 #include "ui/WebBrowserEventHandler.h"
+#include "ui/WebBrowserUI.h"
 #include "ui/WindowImplBase.h"
 
 class CControlUI;
-class CWebBrowserUI;
 
 class CMircroClientPlayFrame : public WindowImplBase, public CWebBrowserEventHandler {
 public:
     CMircroClientPlayFrame() = default;
 
-    // A game window on the address, created with that style; null, and no
-    // object left behind, when the system could not make its window.
-    static CMircroClientPlayFrame* Open(const CDuiString& address, DWORD style);
+    // A game window on the address, created with that style; its first
+    // request sends the post's body and headers when it has a body (a login
+    // form whose action is the game's address). Null, and no object left
+    // behind, when the system could not make its window.
+    static CMircroClientPlayFrame* Open(const CDuiString& address, const NavigationPost& post, DWORD style);
 
     const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
@@ -28,7 +30,10 @@ public:
     void OnClick(TNotifyUI& msg) override;
 
     // Read only while the window is created: set it before Create.
-    void SetGameAddress(CDuiString address);
+    void SetGameAddress(CDuiString address, const NavigationPost& post = NavigationPost());
+    // Another login form sent to the game's address: the game page is asked
+    // for again, with that form's body and headers, which the window keeps.
+    void PostGameAddress(CDuiString address, const NavigationPost& post);
     // Asks whether to quit; Yes closes the login window, whose end takes the
     // whole program down, this window included. A close from outside while
     // the question is up can end the program before it returns: callers
@@ -79,6 +84,8 @@ private:
     CControlUI* m_pMaxBtn = nullptr;
     CControlUI* m_pRestoreBtn = nullptr;
     CDuiString m_sGameAddress;
+    // What the request for the game address sent with it.
+    NavigationPost m_gamePost;
     // The exit question is up: further close requests wait for its answer.
     bool m_bAskingExit = false;
     // Set by Open while it waits for the window's creation: the object may

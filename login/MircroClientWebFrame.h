@@ -10,6 +10,7 @@
 
 class CMircroClientPlayFrame;
 class CWebBrowserUI;
+class NavigationPost;
 
 class CMircroClientWebFrame : public WindowImplBase, public CWebBrowserEventHandler {
 public:
@@ -29,7 +30,8 @@ public:
 
     // Any navigation of the panel's own browser whose address holds the
     // keyword hands over; one of a frame inside the page only when its
-    // address is on the login page's scheme, host and port.
+    // address is on the login page's scheme, host and port. A form's post
+    // data and headers go over with the address.
     void BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*& Flags, VARIANT*& TargetFrameName,
                          VARIANT*& PostData, VARIANT*& Headers, VARIANT_BOOL*& Cancel) override;
 
@@ -52,10 +54,10 @@ protected:
     LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:
-    void HandOver(const CDuiString& address);
+    void HandOver(const CDuiString& address, const NavigationPost& post);
     // The game window on that address, placed on the login window's monitor;
     // false, with nothing left of it, when its window cannot be made.
-    bool OpenPlayFrame(const CDuiString& address);
+    bool OpenPlayFrame(const CDuiString& address, const NavigationPost& post);
     // The navigating frame is the panel's browser itself, not a frame in it.
     bool IsOwnNavigation(IDispatch* pDisp) const;
     CDuiString LoginAddress() const;
