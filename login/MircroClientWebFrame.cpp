@@ -127,6 +127,18 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VAR
     HandOver(address, NavigationPost::FromEvent(PostData, Headers));
 }
 
+void CMircroClientWebFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t*) {
+    if (!IsOwnNavigation(pDisp)) return;
+    const CDuiString address = AddressText(url);
+    if (address.Find(GetClientConfig().playGamekeyWord) < 0) return;
+    // The request was made already: the game window asks for the page again,
+    // and the redirect's post data, if there was any, is the server's.
+    if (!HandOver(address, NavigationPost())) return;
+    // A game page left running in the hidden panel would be a second game
+    // session (its scripts, sound and sockets) behind the player's back.
+    if (m_pWebBrowser != nullptr) m_pWebBrowser->Navigate2(L"about:blank");
+}
+
 bool CMircroClientWebFrame::IsOwnNavigation(IDispatch* pDisp) const {
     if (m_pWebBrowser == nullptr) return false;
     return IsSameObject(pDisp, m_pWebBrowser->GetWebBrowser2());
@@ -148,11 +160,11 @@ LRESULT CMircroClientWebFrame::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     return 0;
 }
 
-void CMircroClientWebFrame::HandOver(const CDuiString& address, const NavigationPost& post) {
+bool CMircroClientWebFrame::HandOver(const CDuiString& address, const NavigationPost& post) {
     if (m_pPlayFrame == nullptr) {
         // Without a game window the player keeps the login page; the next
         // navigation to the game tries again.
-        if (!OpenPlayFrame(address, post)) return;
+        if (!OpenPlayFrame(address, post)) return false;
     } else if (post.HasBody()) {
         // A form sent again (the player logged in once more): its data is
         // what the game server answers to. A plain link changes nothing.
@@ -162,6 +174,7 @@ void CMircroClientWebFrame::HandOver(const CDuiString& address, const Navigation
     if (login != nullptr) login->ShowWindow(false, true);
     ShowWindow(false, true);
     ::SendMessageW(m_pPlayFrame->GetHWND(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    return true;
 }
 
 bool CMircroClientWebFrame::OpenPlayFrame(const CDuiString& address, const NavigationPost& post) {

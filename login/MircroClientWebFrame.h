@@ -34,6 +34,10 @@ public:
     // data and headers go over with the address.
     void BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*& Flags, VARIANT*& TargetFrameName,
                          VARIANT*& PostData, VARIANT*& Headers, VARIANT_BOOL*& Cancel) override;
+    // A server's redirect is told to no BeforeNavigate2: the panel's own
+    // page that arrives at an address holding the keyword hands over too,
+    // and the panel leaves the game page for a blank one.
+    void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
 
     CMircroClientPlayFrame* GetPlayFrame() const { return m_pPlayFrame; }
 
@@ -54,7 +58,8 @@ protected:
     LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:
-    void HandOver(const CDuiString& address, const NavigationPost& post);
+    // False when there is no game window to hand over to.
+    bool HandOver(const CDuiString& address, const NavigationPost& post);
     // The game window on that address, placed on the login window's monitor;
     // false, with nothing left of it, when its window cannot be made.
     bool OpenPlayFrame(const CDuiString& address, const NavigationPost& post);
