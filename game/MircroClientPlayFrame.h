@@ -3,6 +3,8 @@
 // menu, and the one place where the player ends the program.
 #pragma once
 
+#include <vector>
+
 #include "app/WindowClass.h"
 #include "game/TrayIcon.h"
 #include "skin/resource.h"
@@ -13,7 +15,7 @@
 
 class CControlUI;
 
-class CMircroClientPlayFrame : public WindowImplBase, public CWebBrowserEventHandler {
+class CMircroClientPlayFrame : public WindowImplBase, public CWebBrowserEventHandler, public IKeyFilterUI {
 public:
     CMircroClientPlayFrame() = default;
 
@@ -42,6 +44,14 @@ public:
 
     void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
 
+    // F11, wherever the focus is (the page included), before the browser
+    // sees it: full screen on and off.
+    bool TakeKey(const MSG& msg) override;
+    // The window covers its whole monitor with the browser alone: no title
+    // bar, no edges to size it by, no band to drag it by, no rounded corners.
+    bool IsFullScreen() const { return m_fullScreen.active; }
+    void SetFullScreen(bool fullScreen);
+
     // Centres the window in the work area of the other window's monitor, no
     // larger than that work area, so that restored it lies whole on the
     // screen with its title bar within reach.
@@ -63,6 +73,8 @@ protected:
     // however it got there (the pair, the caption, the system menu, keys,
     // snapping).
     LRESULT OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    // A maximise stays within the work area; full screen is the monitor.
+    LRESULT OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:
     void SetUpBrowser();
@@ -74,6 +86,19 @@ private:
     void OnTrayIconMessage(LPARAM mouseMessage);
     void OnMenuCommand(UINT command);
     void ShowPairFor(bool maximised);
+    void EnterFullScreen();
+    void LeaveFullScreen();
+
+    // What full screen turned off, to be put back as it was.
+    struct FullScreenState {
+        bool active = false;
+        WINDOWPLACEMENT placement = {};
+        RECT sizeBox = {};
+        RECT caption = {};
+        SIZE roundCorner = {};
+        // Every control beside the browser and its containers.
+        std::vector<CControlUI*> hidden;
+    };
 
     CWebBrowserUI* m_pWebBrowser = nullptr;
     // The notification-area icon and the title bar's logo. The shell keeps
@@ -88,6 +113,7 @@ private:
     NavigationPost m_gamePost;
     // The exit question is up: further close requests wait for its answer.
     bool m_bAskingExit = false;
+    FullScreenState m_fullScreen;
     // Set by Open while it waits for the window's creation: the object may
     // end inside a creation that fails, and then says so here.
     bool* m_pEnded = nullptr;
