@@ -11,6 +11,7 @@
 #include "login/MicroClientLogin.h"
 #include "skin/resource.h"
 #include "ui/ComPtr.h"
+#include "ui/ContainerUI.h"
 #include "ui/ControlUI.h"
 #include "ui/RenderEngine.h"
 #include "ui/WebBrowserUI.h"
@@ -22,16 +23,36 @@ const int kClientWidth = 1286;
 const int kClientHeight = 768;
 const wchar_t kLogoImageName[] = L"Logo.png";
 
+// The key is down already: a held key repeats its WM_KEYDOWN.
+// WM_KEYDOWN, lParam bit 30: learn.microsoft.com/windows/win32/inputdev/wm-keydown
+bool IsRepeat(LPARAM lParam) { return (lParam & (1L << 30)) != 0; }
+
+// Every visible control beside the control's own line of containers, up to
+// the root: hidden, they leave the control alone in the window.
+std::vector<CControlUI*> ControlsBeside(CControlUI* control) {
+    std::vector<CControlUI*> beside;
+    for (CControlUI* child = control; child != nullptr && child->GetParent() != nullptr; child = child->GetParent()) {
+        CContainerUI* container = static_cast<CContainerUI*>(child->GetParent()->GetInterface(L"Container"));
+        if (container == nullptr) continue;
+        for (int index = 0; index < container->GetCount(); ++index) {
+            CControlUI* item = container->GetItemAt(index);
+            if (item != child && item != nullptr && item->IsVisible()) beside.push_back(item);
+        }
+    }
+    return beside;
+}
+
 }  // namespace
 
 CMircroClientPlayFrame::~CMircroClientPlayFrame() {
     if (m_pEnded != nullptr) *m_pEnded = true;
 }
 
-CMircroClientPlayFrame* CMircroClientPlayFrame::Open(const CDuiString& address, DWORD style) {
+CMircroClientPlayFrame* CMircroClientPlayFrame::Open(const CDuiString& address, const NavigationPost& post,
+                                                     DWORD style) {
     CMircroClientPlayFrame* frame = new CMircroClientPlayFrame();
     // Before Create: the window reads its address while it is created.
-    frame->SetGameAddress(address);
+    frame->SetGameAddress(address, post);
     bool ended = false;
     frame->m_pEnded = &ended;
     const HWND hWnd =
@@ -55,7 +76,15 @@ void CMircroClientPlayFrame::PlaceOnMonitorOf(HWND hWndOther) {
     ::SetWindowPos(m_hWnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CMircroClientPlayFrame::SetGameAddress(CDuiString address) { m_sGameAddress = address; }
+void CMircroClientPlayFrame::SetGameAddress(CDuiString address, const NavigationPost& post) {
+    m_sGameAddress = address;
+    m_gamePost = post;
+}
+
+void CMircroClientPlayFrame::PostGameAddress(CDuiString address, const NavigationPost& post) {
+    SetGameAddress(address, post);
+    if (m_pWebBrowser != nullptr) m_pWebBrowser->Navigate2(m_sGameAddress, m_gamePost);
+}
 
 void CMircroClientPlayFrame::OnFinalMessage(HWND) { delete this; }
 
@@ -78,6 +107,8 @@ void CMircroClientPlayFrame::InitWindow() {
     m_pRestoreBtn = m_PaintManager.FindControl(L"restorebtn");
     ResizeClient(kClientWidth, kClientHeight);
 
+    m_PaintManager.AddKeyFilter(this);
+
     m_SmallIcon.Reset(LoadSmallIcon());
     m_TrayIcon.Add(m_hWnd, m_SmallIcon.Get(), GetClientConfig().clientName);
     ShowLogo(m_SmallIcon.Get());
@@ -91,6 +122,7 @@ void CMircroClientPlayFrame::SetUpBrowser() {
     m_pWebBrowser = static_cast<CWebBrowserUI*>(control->GetInterface(L"WebBrowser"));
     if (m_pWebBrowser == nullptr) return;
     m_pWebBrowser->SetHomePage(m_sGameAddress);
+    m_pWebBrowser->SetHomePagePost(m_gamePost);
     if (!m_pWebBrowser->IsVisible()) m_pWebBrowser->SetVisible(true);
     m_pWebBrowser->SetWebBrowserEventHandler(this);
 }
@@ -133,6 +165,79 @@ void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
     } else if (name == L"refreshbtn") {
         if (m_pWebBrowser != nullptr) m_pWebBrowser->Refresh2(REFRESH_COMPLETELY);
     }
+}
+
+bool CMircroClientPlayFrame::TakeKey(const MSG& msg) {
+    if (msg.wParam != VK_F11 || (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP)) return false;
+    // The release is taken too: the page never sees half of the key.
+    if (msg.message == WM_KEYDOWN && !IsRepeat(msg.lParam)) SetFullScreen(!IsFullScreen());
+    return true;
+}
+
+void CMircroClientPlayFrame::SetFullScreen(bool fullScreen) {
+    if (fullScreen == IsFullScreen() || m_pWebBrowser == nullptr) return;
+    if (fullScreen) {
+        EnterFullScreen();
+    } else {
+        LeaveFullScreen();
+    }
+}
+
+// Not a maximise: the system keeps a maximised window inside the work area
+// (and the frame's own WM_GETMINMAXINFO says so). The window is restored
+// first and then laid over the monitor, so that the state to come back to
+// is the placement taken before.
+void CMircroClientPlayFrame::EnterFullScreen() {
+    FullScreenState& state = m_fullScreen;
+    state.placement.length = sizeof(state.placement);
+    if (!::GetWindowPlacement(m_hWnd, &state.placement)) return;
+    state.sizeBox = m_PaintManager.GetSizeBox();
+    state.caption = m_PaintManager.GetCaptionRect();
+    state.roundCorner = m_PaintManager.GetRoundCorner();
+    state.hidden = ControlsBeside(m_pWebBrowser);
+    state.active = true;
+
+    const RECT none = {0, 0, 0, 0};
+    m_PaintManager.SetSizeBox(none);
+    m_PaintManager.SetCaptionRect(none);
+    m_PaintManager.SetRoundCorner(0, 0);
+    for (CControlUI* control : state.hidden) control->SetVisible(false);
+    if (::IsZoomed(m_hWnd)) ::ShowWindow(m_hWnd, SW_RESTORE);
+    // The window gives up its rounded region: a null region is the whole window.
+    ::SetWindowRgn(m_hWnd, nullptr, TRUE);
+    const RECT monitor = NearestMonitorInfo(m_hWnd).rcMonitor;
+    ::SetWindowPos(m_hWnd, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left,
+                   monitor.bottom - monitor.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+}
+
+// The placement brings back the place and the state: a window maximised
+// before is maximised again, and its size message sets the pair.
+void CMircroClientPlayFrame::LeaveFullScreen() {
+    FullScreenState& state = m_fullScreen;
+    state.active = false;
+    m_PaintManager.SetSizeBox(state.sizeBox);
+    m_PaintManager.SetCaptionRect(state.caption);
+    m_PaintManager.SetRoundCorner(state.roundCorner.cx, state.roundCorner.cy);
+    for (CControlUI* control : state.hidden) control->SetVisible(true);
+    state.hidden.clear();
+    WINDOWPLACEMENT placement = state.placement;
+    // Shown as it was, never minimised or hidden by the way back.
+    if (placement.showCmd != SW_SHOWMAXIMIZED) placement.showCmd = SW_SHOWNORMAL;
+    ::SetWindowPlacement(m_hWnd, &placement);
+    // A restored window that comes back to the size it had gets no size
+    // message, and would keep the full-screen pair and no corners.
+    BOOL handled = TRUE;
+    OnSize(WM_SIZE, ::IsZoomed(m_hWnd) ? SIZE_MAXIMIZED : SIZE_RESTORED, 0, handled);
+}
+
+LRESULT CMircroClientPlayFrame::OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    const LRESULT result = WindowImplBase::OnGetMinMaxInfo(uMsg, wParam, lParam, bHandled);
+    MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (!IsFullScreen() || info == nullptr) return result;
+    const RECT monitor = NearestMonitorInfo(m_hWnd).rcMonitor;
+    info->ptMaxTrackSize.x = monitor.right - monitor.left;
+    info->ptMaxTrackSize.y = monitor.bottom - monitor.top;
+    return result;
 }
 
 LRESULT CMircroClientPlayFrame::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
@@ -186,7 +291,9 @@ void CMircroClientPlayFrame::OnTrayIconMessage(LPARAM mouseMessage) {
     case WM_LBUTTONDBLCLK:
         ShowGame();
         break;
-    case WM_RBUTTONDOWN:
+    // On the release, as the shell's own icons do: a menu opened at the
+    // press of a quick click is often lost under Wine.
+    case WM_RBUTTONUP:
         ShowTrayMenu(m_hWnd);
         break;
     default:

@@ -3,23 +3,27 @@
 // menu, and the one place where the player ends the program.
 #pragma once
 
+#include <vector>
+
 #include "app/WindowClass.h"
 #include "game/TrayIcon.h"
 #include "skin/resource.h"
 #include "ui/ScopedWin.h"
 #include "ui/WebBrowserEventHandler.h"
+#include "ui/WebBrowserUI.h"
 #include "ui/WindowImplBase.h"
 
 class CControlUI;
-class CWebBrowserUI;
 
-class CMircroClientPlayFrame : public WindowImplBase, public CWebBrowserEventHandler {
+class CMircroClientPlayFrame : public WindowImplBase, public CWebBrowserEventHandler, public IKeyFilterUI {
 public:
     CMircroClientPlayFrame() = default;
 
-    // A game window on the address, created with that style; null, and no
-    // object left behind, when the system could not make its window.
-    static CMircroClientPlayFrame* Open(const CDuiString& address, DWORD style);
+    // A game window on the address, created with that style; its first
+    // request sends the post's body and headers when it has a body (a login
+    // form whose action is the game's address). Null, and no object left
+    // behind, when the system could not make its window.
+    static CMircroClientPlayFrame* Open(const CDuiString& address, const NavigationPost& post, DWORD style);
 
     const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
@@ -28,7 +32,10 @@ public:
     void OnClick(TNotifyUI& msg) override;
 
     // Read only while the window is created: set it before Create.
-    void SetGameAddress(CDuiString address);
+    void SetGameAddress(CDuiString address, const NavigationPost& post = NavigationPost());
+    // Another login form sent to the game's address: the game page is asked
+    // for again, with that form's body and headers, which the window keeps.
+    void PostGameAddress(CDuiString address, const NavigationPost& post);
     // Asks whether to quit; Yes closes the login window, whose end takes the
     // whole program down, this window included. A close from outside while
     // the question is up can end the program before it returns: callers
@@ -36,6 +43,14 @@ public:
     void ConfirmExit();
 
     void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
+
+    // F11, wherever the focus is (the page included), before the browser
+    // sees it: full screen on and off.
+    bool TakeKey(const MSG& msg) override;
+    // The window covers its whole monitor with the browser alone: no title
+    // bar, no edges to size it by, no band to drag it by, no rounded corners.
+    bool IsFullScreen() const { return m_fullScreen.active; }
+    void SetFullScreen(bool fullScreen);
 
     // Centres the window in the work area of the other window's monitor, no
     // larger than that work area, so that restored it lies whole on the
@@ -58,6 +73,8 @@ protected:
     // however it got there (the pair, the caption, the system menu, keys,
     // snapping).
     LRESULT OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    // A maximise stays within the work area; full screen is the monitor.
+    LRESULT OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:
     void SetUpBrowser();
@@ -69,6 +86,19 @@ private:
     void OnTrayIconMessage(LPARAM mouseMessage);
     void OnMenuCommand(UINT command);
     void ShowPairFor(bool maximised);
+    void EnterFullScreen();
+    void LeaveFullScreen();
+
+    // What full screen turned off, to be put back as it was.
+    struct FullScreenState {
+        bool active = false;
+        WINDOWPLACEMENT placement = {};
+        RECT sizeBox = {};
+        RECT caption = {};
+        SIZE roundCorner = {};
+        // Every control beside the browser and its containers.
+        std::vector<CControlUI*> hidden;
+    };
 
     CWebBrowserUI* m_pWebBrowser = nullptr;
     // The notification-area icon and the title bar's logo. The shell keeps
@@ -79,8 +109,11 @@ private:
     CControlUI* m_pMaxBtn = nullptr;
     CControlUI* m_pRestoreBtn = nullptr;
     CDuiString m_sGameAddress;
+    // What the request for the game address sent with it.
+    NavigationPost m_gamePost;
     // The exit question is up: further close requests wait for its answer.
     bool m_bAskingExit = false;
+    FullScreenState m_fullScreen;
     // Set by Open while it waits for the window's creation: the object may
     // end inside a creation that fails, and then says so here.
     bool* m_pEnded = nullptr;

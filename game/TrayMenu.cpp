@@ -38,6 +38,12 @@ void ShowTrayMenu(HWND hWndOwner) {
     SetCommandText(popup, ID_EXIT_GAME, config.GivenText(ConfigText::TrayExitCommand));
     POINT cursor = {0, 0};
     ::GetCursorPos(&cursor);
+    // Focus changes that the click and the last menu caused may still wait
+    // in the window system's queue, unread while the thread's own queue is
+    // busy (Wine reads its X events only when the thread waits). Read now,
+    // before the owner takes the foreground: read inside the menu, they take
+    // the foreground away and the menu closes as soon as it opened.
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     // A notification-area menu closes on a click elsewhere only while its
     // owner is the foreground window; the harmless message posted after it
     // forces the task switch without which the next menu would vanish at once.

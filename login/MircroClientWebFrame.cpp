@@ -117,8 +117,8 @@ void CMircroClientWebFrame::SetFramePos(int left, int top, int right, int bottom
     ::SetWindowPos(m_hWnd, nullptr, x, y, m_nWidth, m_nHeight, flags);
 }
 
-void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*&, VARIANT*&, VARIANT*&,
-                                           VARIANT*&, VARIANT_BOOL*& Cancel) {
+void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*&, VARIANT*&, VARIANT*& PostData,
+                                           VARIANT*& Headers, VARIANT_BOOL*& Cancel) {
     const CDuiString address = AddressText(url);
     if (address.Find(GetClientConfig().playGamekeyWord) < 0) return;
     // A frame of the page (an advertisement, something injected) steers the
@@ -126,7 +126,20 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VAR
     // navigation is its own business and goes on in the frame.
     if (!IsOwnNavigation(pDisp) && !IsSameOrigin(address.GetData(), LoginAddress().GetData())) return;
     if (Cancel != nullptr) *Cancel = VARIANT_TRUE;
-    HandOver(address);
+    // Copied now: the event's arrays are the browser's, and gone after it.
+    HandOver(address, NavigationPost::FromEvent(PostData, Headers));
+}
+
+void CMircroClientWebFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t*) {
+    if (!IsOwnNavigation(pDisp)) return;
+    const CDuiString address = AddressText(url);
+    if (address.Find(GetClientConfig().playGamekeyWord) < 0) return;
+    // The request was made already: the game window asks for the page again,
+    // and the redirect's post data, if there was any, is the server's.
+    if (!HandOver(address, NavigationPost())) return;
+    // A game page left running in the hidden panel would be a second game
+    // session (its scripts, sound and sockets) behind the player's back.
+    if (m_pWebBrowser != nullptr) m_pWebBrowser->Navigate2(L"about:blank");
 }
 
 bool CMircroClientWebFrame::IsOwnNavigation(IDispatch* pDisp) const {
@@ -150,18 +163,25 @@ LRESULT CMircroClientWebFrame::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     return 0;
 }
 
-void CMircroClientWebFrame::HandOver(const CDuiString& address) {
-    // Without a game window the player keeps the login page; the next
-    // navigation to the game tries again.
-    if (m_pPlayFrame == nullptr && !OpenPlayFrame(address)) return;
+bool CMircroClientWebFrame::HandOver(const CDuiString& address, const NavigationPost& post) {
+    if (m_pPlayFrame == nullptr) {
+        // Without a game window the player keeps the login page; the next
+        // navigation to the game tries again.
+        if (!OpenPlayFrame(address, post)) return false;
+    } else if (post.HasBody()) {
+        // A form sent again (the player logged in once more): its data is
+        // what the game server answers to. A plain link changes nothing.
+        m_pPlayFrame->PostGameAddress(GameAddressFrom(address), post);
+    }
     CMicroClientLogin* login = CMicroClientLogin::GetInstance();
     if (login != nullptr) login->ShowWindow(false, true);
     ShowWindow(false, true);
     ::SendMessageW(m_pPlayFrame->GetHWND(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    return true;
 }
 
-bool CMircroClientWebFrame::OpenPlayFrame(const CDuiString& address) {
-    m_pPlayFrame = CMircroClientPlayFrame::Open(GameAddressFrom(address), kPlayFrameStyle);
+bool CMircroClientWebFrame::OpenPlayFrame(const CDuiString& address, const NavigationPost& post) {
+    m_pPlayFrame = CMircroClientPlayFrame::Open(GameAddressFrom(address), post, kPlayFrameStyle);
     if (m_pPlayFrame == nullptr) return false;
     // On the monitor the player has the login window on, not the one
     // nearest the corner the window was made at.

@@ -10,6 +10,7 @@
 
 class CMircroClientPlayFrame;
 class CWebBrowserUI;
+class NavigationPost;
 
 class CMircroClientWebFrame : public WindowImplBase, public CWebBrowserEventHandler {
 public:
@@ -29,9 +30,14 @@ public:
 
     // Any navigation of the panel's own browser whose address holds the
     // keyword hands over; one of a frame inside the page only when its
-    // address is on the login page's scheme, host and port.
+    // address is on the login page's scheme, host and port. A form's post
+    // data and headers go over with the address.
     void BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*& Flags, VARIANT*& TargetFrameName,
                          VARIANT*& PostData, VARIANT*& Headers, VARIANT_BOOL*& Cancel) override;
+    // A server's redirect is told to no BeforeNavigate2: the panel's own
+    // page that arrives at an address holding the keyword hands over too,
+    // and the panel leaves the game page for a blank one.
+    void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
 
     CMircroClientPlayFrame* GetPlayFrame() const { return m_pPlayFrame; }
 
@@ -52,10 +58,11 @@ protected:
     LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:
-    void HandOver(const CDuiString& address);
+    // False when there is no game window to hand over to.
+    bool HandOver(const CDuiString& address, const NavigationPost& post);
     // The game window on that address, placed on the login window's monitor;
     // false, with nothing left of it, when its window cannot be made.
-    bool OpenPlayFrame(const CDuiString& address);
+    bool OpenPlayFrame(const CDuiString& address, const NavigationPost& post);
     // The navigating frame is the panel's browser itself, not a frame in it.
     bool IsOwnNavigation(IDispatch* pDisp) const;
     CDuiString LoginAddress() const;

@@ -431,6 +431,19 @@ bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* pFilter) {
     return RemoveItem(m_aPreMessageFilters, pFilter);
 }
 
+bool CPaintManagerUI::AddKeyFilter(IKeyFilterUI* pFilter) { return AddUnique(m_aKeyFilters, pFilter); }
+
+bool CPaintManagerUI::RemoveKeyFilter(IKeyFilterUI* pFilter) { return RemoveItem(m_aKeyFilters, pFilter); }
+
+// Over a copy: a filter may add or remove filters while it runs.
+bool CPaintManagerUI::TakeKey(const MSG& msg) {
+    const std::vector<IKeyFilterUI*> filters = m_aKeyFilters;
+    for (IKeyFilterUI* filter : filters) {
+        if (filter->TakeKey(msg)) return true;
+    }
+    return false;
+}
+
 bool CPaintManagerUI::AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator) {
     return AddUnique(m_aTranslateAccelerators, pTranslateAccelerator);
 }
@@ -721,6 +734,9 @@ bool CPaintManagerUI::TranslateMessage(const MSG* pMsg) {
     }
     if (IsKeyMessage(msg.message)) {
         CPaintManagerUI* manager = ManagerFor(msg.hwnd);
+        if (manager != nullptr && manager->TakeKey(msg)) return true;
+        // Looked up again: taking a key may have closed a window.
+        manager = ManagerFor(msg.hwnd);
         if (manager != nullptr && manager->TranslateAccelerator(&msg)) return true;
     }
     // Looked up again: translating a key may have closed a window.

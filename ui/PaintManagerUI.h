@@ -45,6 +45,7 @@ public:
     SIZE GetInitSize() const { return m_szInitWindowSize; }
     void SetInitSize(int cx, int cy);  // resizes the window at once, without moving it
     const RECT& GetSizeBox() const { return m_rcSizeBox; }
+    void SetSizeBox(const RECT& rcSizeBox) { m_rcSizeBox = rcSizeBox; }
     const RECT& GetCaptionRect() const { return m_rcCaption; }
     void SetCaptionRect(const RECT& rcCaption) { m_rcCaption = rcCaption; }
     SIZE GetRoundCorner() const { return m_szRoundCorner; }
@@ -96,6 +97,10 @@ public:
 
     bool AddPreMessageFilter(IMessageFilterUI* pFilter);
     bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
+    // Key filters come first, before the hosted objects' translation.
+    bool AddKeyFilter(IKeyFilterUI* pFilter);
+    bool RemoveKeyFilter(IKeyFilterUI* pFilter);
+    bool TakeKey(const MSG& msg);
     bool AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
     bool RemoveTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
     bool TranslateAccelerator(MSG* pMsg);
@@ -246,5 +251,6 @@ private:
     std::map<std::wstring, CControlUI*> m_mNameHash;
     std::vector<INotifyUI*> m_aNotifiers;
     std::vector<IMessageFilterUI*> m_aPreMessageFilters;
+    std::vector<IKeyFilterUI*> m_aKeyFilters;
     std::vector<ITranslateAccelerator*> m_aTranslateAccelerators;
 };

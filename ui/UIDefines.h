@@ -70,6 +70,17 @@ protected:
     ~IMessageFilterUI() = default;
 };
 
+// Sees a window's key messages before its hosted objects (the browser) do,
+// wherever in the window the focus is: a key the window keeps for itself.
+// True means the key was taken.
+class IKeyFilterUI {
+public:
+    virtual bool TakeKey(const MSG& msg) = 0;
+
+protected:
+    ~IKeyFilterUI() = default;
+};
+
 // Lets a hosted object translate keys before the message loop dispatches
 // them; S_OK means the key was consumed.
 class ITranslateAccelerator {

@@ -2,6 +2,8 @@
 
 #include <exdisp.h>
 
+#include <algorithm>
+
 #include "ui/ComPtr.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/WebBrowserHost.h"
@@ -11,7 +13,54 @@ namespace {
 
 bool IsEmptyRect(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
 
+// The bytes of a one-dimensional array of bytes; nothing for any other array.
+std::vector<unsigned char> BytesOf(SAFEARRAY* pArray) {
+    std::vector<unsigned char> bytes;
+    if (pArray == nullptr || SafeArrayGetDim(pArray) != 1 || SafeArrayGetElemsize(pArray) != 1) return bytes;
+    LONG lower = 0;
+    LONG upper = -1;
+    if (FAILED(SafeArrayGetLBound(pArray, 1, &lower)) || FAILED(SafeArrayGetUBound(pArray, 1, &upper)) ||
+        upper < lower) {
+        return bytes;
+    }
+    void* pData = nullptr;
+    if (FAILED(SafeArrayAccessData(pArray, &pData))) return bytes;
+    const unsigned char* first = static_cast<const unsigned char*>(pData);
+    bytes.assign(first, first + (static_cast<size_t>(upper) - static_cast<size_t>(lower) + 1));
+    SafeArrayUnaccessData(pArray);
+    return bytes;
+}
+
+// The body as the browser's Navigate2 takes it: VT_ARRAY | VT_UI1.
+// IWebBrowser2::Navigate2: learn.microsoft.com/previous-versions/windows/internet-explorer/ie-developer/platform-apis/aa752134(v=vs.85)
+bool PutBody(const std::vector<unsigned char>& body, VARIANT* pTarget) {
+    SAFEARRAY* pArray = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(body.size()));
+    if (pArray == nullptr) return false;
+    void* pData = nullptr;
+    if (FAILED(SafeArrayAccessData(pArray, &pData))) {
+        SafeArrayDestroy(pArray);
+        return false;
+    }
+    std::copy(body.begin(), body.end(), static_cast<unsigned char*>(pData));
+    SafeArrayUnaccessData(pArray);
+    pTarget->vt = VT_ARRAY | VT_UI1;
+    pTarget->parray = pArray;
+    return true;
+}
+
 }  // namespace
+
+NavigationPost NavigationPost::FromEvent(VARIANT* pPostData, VARIANT* pHeaders) {
+    NavigationPost post;
+    const VARIANT* pBody = EventArgumentValue(pPostData);
+    if (pBody != nullptr && pBody->vt == (VT_ARRAY | VT_UI1)) post.m_body = BytesOf(pBody->parray);
+    if (pBody != nullptr && pBody->vt == (VT_BYREF | VT_ARRAY | VT_UI1) && pBody->pparray != nullptr) {
+        post.m_body = BytesOf(*pBody->pparray);
+    }
+    const BSTR headers = EventArgumentString(EventArgumentValue(pHeaders));
+    if (headers != nullptr) post.m_sHeaders = headers;
+    return post;
+}
 
 CWebBrowserUI::CWebBrowserUI() : m_clsid(CLSID_WebBrowser) {}
 
@@ -58,6 +107,23 @@ void CWebBrowserUI::Navigate2(const wchar_t* lpszUrl) {
     ScopedVariant url(lpszUrl);
     ScopedVariant empty;
     pWebBrowser->Navigate2(url.Get(), empty.Get(), empty.Get(), empty.Get(), empty.Get());
+}
+
+void CWebBrowserUI::Navigate2(const wchar_t* lpszUrl, const NavigationPost& post) {
+    if (!post.HasBody()) {
+        Navigate2(lpszUrl);
+        return;
+    }
+    IWebBrowser2* pWebBrowser = GetWebBrowser2();
+    if (pWebBrowser == nullptr || lpszUrl == nullptr) return;
+    ScopedVariant url(lpszUrl);
+    ScopedVariant empty;
+    ScopedVariant body;
+    // A body that cannot be made here is not replaced by a bare request:
+    // the page would be asked for without what the player sent.
+    if (!PutBody(post.Body(), body.Get())) return;
+    ScopedVariant headers(post.Headers().GetData());
+    pWebBrowser->Navigate2(url.Get(), empty.Get(), empty.Get(), body.Get(), headers.Get());
 }
 
 void CWebBrowserUI::Refresh2(int Level) {
@@ -123,7 +189,7 @@ bool CWebBrowserUI::CreateBrowser() {
     m_pHost->TakeWebBrowser();
     if (m_bAutoNavi && !m_sHomePage.IsEmpty()) {
         Navigate2(L"about:blank");
-        Navigate2(m_sHomePage);
+        Navigate2(m_sHomePage, m_homePagePost);
     }
     // Connected last: the two first navigations are not reported.
     m_pHost->ConnectEvents();

@@ -8,7 +8,28 @@
 #include "ui/ControlUI.h"
 #include "ui/WebBrowserEventHandler.h"
 
+#include <vector>
+
 class WebBrowserHost;
+
+// What a navigation sends besides its address: a form's body and the
+// request headers that go with it. Copied out of the event that announced
+// them, so that another browser can send them after the event is over.
+class NavigationPost {
+public:
+    // From BeforeNavigate2's PostData (a SAFEARRAY of bytes, as the event
+    // passes it: by reference or not) and Headers. Anything else, or an
+    // empty array, is a navigation that posts nothing.
+    static NavigationPost FromEvent(VARIANT* pPostData, VARIANT* pHeaders);
+
+    bool HasBody() const { return !m_body.empty(); }
+    const std::vector<unsigned char>& Body() const { return m_body; }
+    const CDuiString& Headers() const { return m_sHeaders; }
+
+private:
+    std::vector<unsigned char> m_body;
+    CDuiString m_sHeaders;
+};
 
 class CWebBrowserUI : public CControlUI {
 public:
@@ -20,6 +41,10 @@ public:
 
     void SetHomePage(const wchar_t* lpszUrl);
     const CDuiString& GetHomePage() const { return m_sHomePage; }
+    // What the automatic navigation to the home page sends with it; a post
+    // without a body sends nothing more than the address.
+    void SetHomePagePost(const NavigationPost& post) { m_homePagePost = post; }
+    const NavigationPost& GetHomePagePost() const { return m_homePagePost; }
     void SetAutoNavigation(bool bAuto = true) { m_bAutoNavi = bAuto; }
     bool IsAutoNavigation() const { return m_bAutoNavi; }
     void SetDelayCreate(bool bDelayCreate = true) { m_bDelayCreate = bDelayCreate; }
@@ -35,6 +60,8 @@ public:
     IWebBrowser2* GetWebBrowser2();
 
     void Navigate2(const wchar_t* lpszUrl);
+    // With the post's body and headers, when it has a body.
+    void Navigate2(const wchar_t* lpszUrl, const NavigationPost& post);
     void Refresh2(int Level);
 
     void SetAttribute(const wchar_t* pstrName, const wchar_t* pstrValue) override;
@@ -53,6 +80,7 @@ public:
 private:
     CLSID m_clsid;
     CDuiString m_sHomePage;
+    NavigationPost m_homePagePost;
     bool m_bAutoNavi = false;
     bool m_bDelayCreate = true;
     CWebBrowserEventHandler* m_pWebBrowserEventHandler = nullptr;

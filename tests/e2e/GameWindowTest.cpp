@@ -708,6 +708,36 @@ INSTANTIATE_TEST_SUITE_P(Requests, ShowRequestTest,
                                            ShowCase{"IconDoubleClick", ShowRequest::IconDoubleClick}),
                          [](const ::testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
 
+// Outside-in: only the real tray and the real mouse show what a quick click
+// gives. A press and release of the right button at once, as a player clicks,
+// with the restored game window in front; under Wine a menu opened at the
+// press was often lost to the tooltip that the release brings up. Every one
+// of several clicks in a row opens the menu, and Escape closes it.
+TEST_F(GameWindowTest, AQuickRightClickOnTheIconOpensTheMenuEveryTime) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ClickMaxRestorePair());
+    ASSERT_FALSE(::IsZoomed(m_hGame));
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; })) << "the game window is not in front";
+    const POINT onIcon = ClientToScreenPoint(m_hTrayIcon, POINT{5, 5});
+    ASSERT_EQ(::WindowFromPoint(onIcon), m_hTrayIcon)
+        << "the restored game window " << Describe(WindowRectOf(m_hGame)) << " lies over the tray icon "
+        << Describe(WindowRectOf(m_hTrayIcon));
+
+    for (int click = 0; click < 4; ++click) {
+        RightClickAtScreenPoint(onIcon);
+        HWND menu = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            menu = FindPopupMenu(m_client->Id());
+            return menu != nullptr;
+        })) << "quick right click " << click << " showed no menu";
+        PressKeyWithInput(VK_ESCAPE);
+        ASSERT_TRUE(WaitUntil([&] { return FindPopupMenu(m_client->Id()) == nullptr; }))
+            << "Escape left menu " << click << " open";
+    }
+    EXPECT_TRUE(m_client->IsRunning());
+    EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr);
+}
+
 // A restarting taskbar loses every icon and then broadcasts
 // "TaskbarCreated"; the game window's icon comes back into the tray.
 TEST_F(GameWindowTest, TheIconComesBackWhenTheTaskbarIsCreatedAgain) {

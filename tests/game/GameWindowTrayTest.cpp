@@ -102,13 +102,14 @@ private:
 
 class GameWindowTray : public game_test::GameWindowTest {
 protected:
-    // The shell's call for a right click: sent from its own thread, so the
-    // answer can be read while this thread keeps the window going.
+    // The shell's call for the release of a right click, which opens the
+    // menu: sent from its own thread, so the answer can be read while this
+    // thread keeps the window going.
     LRESULT RightClickIcon(MenuWatcher& watcher) {
         std::atomic<bool> answered{false};
         LRESULT answer = 0;
         std::thread shell([&] {
-            answer = ::SendMessageW(hWnd, WM_TRAYICON, 0, WM_RBUTTONDOWN);
+            answer = ::SendMessageW(hWnd, WM_TRAYICON, 0, WM_RBUTTONUP);
             answered = true;
         });
         const bool finished = PumpUntil([&] { return answered && watcher.Done(); }, 15000);
@@ -142,6 +143,24 @@ TEST_F(GameWindowTray, RightClickShowsTheTwoCommandsAtTheCursor) {
     EXPECT_EQ(seen.foreground, hWnd) << "a menu whose owner is not in front stays open on a click elsewhere";
     EXPECT_GT(probe.nullMessages, nullsBefore) << "no task switch after the menu";
     EXPECT_TRUE(::IsWindowVisible(hWnd));
+}
+
+// In-process: the shell's callback messages, sent as the shell sends them.
+// The press of a right click opens nothing; its release opens the menu.
+TEST_F(GameWindowTray, TheMenuOpensAtTheReleaseOfTheRightButtonNotAtItsPress) {
+    MenuWatcher watcher(kDismiss);
+    std::atomic<bool> pressAnswered{false};
+    std::thread shell([&] {
+        ::SendMessageW(hWnd, WM_TRAYICON, 0, WM_RBUTTONDOWN);
+        pressAnswered = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return pressAnswered.load(); }, 15000));
+    shell.join();
+    EXPECT_FALSE(watcher.Done()) << "the press opened the menu";
+    EXPECT_TRUE(watcher.Seen().items.empty()) << "the press opened the menu";
+
+    EXPECT_EQ(RightClickIcon(watcher), 1);
+    EXPECT_EQ(watcher.Seen().items.size(), 2u) << "the release opened no menu";
 }
 
 TEST_F(GameWindowTray, TheMenuComesBackEveryTime) {
@@ -221,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, GameWindowIconClick,
                          ::testing::Values(IconClickCase{"LeftDown", WM_LBUTTONDOWN, true},
                                            IconClickCase{"LeftDoubleClick", WM_LBUTTONDBLCLK, true},
                                            IconClickCase{"LeftUp", WM_LBUTTONUP, false},
-                                           IconClickCase{"RightUp", WM_RBUTTONUP, false},
+                                           IconClickCase{"RightDown", WM_RBUTTONDOWN, false},
                                            IconClickCase{"MouseMove", WM_MOUSEMOVE, false}),
                          [](const ::testing::TestParamInfo<IconClickCase>& info) {
                              return std::string(info.param.name);

@@ -7,7 +7,9 @@
 
 #include <oleauto.h>
 
+#include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
 class EventArgumentBuilder {
@@ -40,6 +42,18 @@ public:
         return ByReference(value);
     }
     EventArgumentBuilder& EmptyByReference() { return ByReference(NewValue()); }
+    // A form's body as the browser passes it: a SAFEARRAY of bytes, by reference.
+    EventArgumentBuilder& BytesByReference(const std::string& bytes) {
+        VARIANT& value = NewValue();
+        value.vt = VT_ARRAY | VT_UI1;
+        value.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+        void* data = nullptr;
+        if (value.parray != nullptr && SUCCEEDED(SafeArrayAccessData(value.parray, &data))) {
+            if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+            SafeArrayUnaccessData(value.parray);
+        }
+        return ByReference(value);
+    }
     EventArgumentBuilder& Cancel() {
         VARIANT v;
         VariantInit(&v);

@@ -1,6 +1,6 @@
 // A tiny HTTP server on 127.0.0.1 for the real browser to ask: it listens
-// on a free port in a thread of its own, records the request line of every
-// request, and answers each with a short page.
+// on a free port in a thread of its own, records every request (its line,
+// headers and body), and answers each with a short page.
 #pragma once
 
 #include <atomic>
@@ -12,6 +12,16 @@
 
 class LoopbackHttpServer {
 public:
+    struct Request {
+        std::string method;
+        // The path and query, as the request line carries them.
+        std::string target;
+        // The header lines, each ended by CR LF.
+        std::string headers;
+        // As many bytes as Content-Length gave.
+        std::string body;
+    };
+
     LoopbackHttpServer();
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
@@ -23,6 +33,7 @@ public:
     // "GET /path HTTP/1.1" and the like, in arrival order.
     std::vector<std::string> RequestLines() const;
     bool WasRequested(const std::string& path) const;
+    std::vector<Request> Requests() const;
 
 private:
     void Serve();
@@ -35,5 +46,6 @@ private:
     std::atomic<bool> m_bStopping{false};
     mutable std::mutex m_mutex;
     std::vector<std::string> m_requestLines;
+    std::vector<Request> m_requests;
     std::thread m_thread;
 };

@@ -43,3 +43,9 @@ void ClickAtScreenPoint(POINT screen) {
     SendMouseInput(MOUSEEVENTF_LEFTDOWN, screen);
     SendMouseInput(MOUSEEVENTF_LEFTUP, screen);
 }
+
+void RightClickAtScreenPoint(POINT screen) {
+    MovePointerTo(screen);
+    SendMouseInput(MOUSEEVENTF_RIGHTDOWN, screen);
+    SendMouseInput(MOUSEEVENTF_RIGHTUP, screen);
+}

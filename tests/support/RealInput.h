@@ -16,3 +16,6 @@ void SendMouseInput(DWORD flags, POINT screen);
 void MovePointerTo(POINT screen);
 // The pointer moved there, then the left button pressed and released.
 void ClickAtScreenPoint(POINT screen);
+// The same with the right button: pressed and released at once, the quick
+// click a player gives a notification-area icon.
+void RightClickAtScreenPoint(POINT screen);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,59 @@ TEST_F(SystemBrowserTest, ALaterNavigationReachesTheHandlerWhichCanPreventTheReq
     PumpMessagesUntil([&] { return server.WasRequested("/blocked"); }, grace);
     EXPECT_FALSE(server.WasRequested("/blocked")) << "cancelled: the server sees no request";
     EXPECT_TRUE(log.StartingWith(L"NavigateError " + blocked).empty());
+}
+
+// In-process with the system's own browser: only the real control shows
+// whether its Navigate2 sends a body at all. The automatic navigation to the
+// home page, given a form's body and headers, is a POST that carries them;
+// the same without a body stays a plain GET.
+TEST_F(SystemBrowserTest, TheHomePageWithAPostIsAskedForWithItsBodyAndHeaders) {
+    const std::string form = "user=ann&password=s%26cret&ticket=\x01\x02";
+    VARIANT body;
+    VariantInit(&body);
+    body.vt = VT_ARRAY | VT_UI1;
+    body.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(form.size()));
+    ASSERT_NE(body.parray, nullptr);
+    void* data = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SafeArrayAccessData(body.parray, &data)));
+    memcpy(data, form.data(), form.size());
+    SafeArrayUnaccessData(body.parray);
+    VARIANT headers;
+    VariantInit(&headers);
+    headers.vt = VT_BSTR;
+    headers.bstrVal = SysAllocString(L"Content-Type: application/x-www-form-urlencoded\r\n");
+    control->SetHomePagePost(NavigationPost::FromEvent(&body, &headers));
+    // The control keeps its own copy.
+    VariantClear(&body);
+    VariantClear(&headers);
+
+    PaintFirstTime();
+
+    ASSERT_TRUE(PumpMessagesUntil([&] { return server.WasRequested("/home"); }, kPageTimeoutMs));
+    const std::vector<LoopbackHttpServer::Request> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].target, "/home");
+    EXPECT_EQ(requests[0].body, form);
+    EXPECT_NE(requests[0].headers.find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos)
+        << requests[0].headers;
+}
+
+TEST_F(SystemBrowserTest, TheHomePageWithoutABodyIsAPlainGet) {
+    VARIANT emptyBody;
+    VariantInit(&emptyBody);
+    emptyBody.vt = VT_ARRAY | VT_UI1;
+    emptyBody.parray = SafeArrayCreateVector(VT_UI1, 0, 0);
+    control->SetHomePagePost(NavigationPost::FromEvent(&emptyBody, nullptr));
+    VariantClear(&emptyBody);
+
+    PaintFirstTime();
+
+    ASSERT_TRUE(PumpMessagesUntil([&] { return server.WasRequested("/home"); }, kPageTimeoutMs));
+    const std::vector<LoopbackHttpServer::Request> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].body, "");
 }
 
 TEST_F(SystemBrowserTest, TheBrowserWindowFollowsVisibilityAndGoesWithTheControl) {
