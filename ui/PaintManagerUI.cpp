@@ -321,6 +321,10 @@ bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* pFilter) {
     return RemoveItem(m_aPreMessageFilters, pFilter);
 }
 
+bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* pFilter) { return AddUnique(m_aMessageFilters, pFilter); }
+
+bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* pFilter) { return RemoveItem(m_aMessageFilters, pFilter); }
+
 bool CPaintManagerUI::AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator) {
     return AddUnique(m_aTranslateAccelerators, pTranslateAccelerator);
 }
@@ -365,6 +369,7 @@ bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam,
 
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
     if (m_hWndPaint == nullptr) return false;
+    if (RunFilters(m_aMessageFilters, uMsg, wParam, lParam, lRes)) return true;
     const POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (uMsg) {
     case WM_PAINT:

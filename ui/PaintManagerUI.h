@@ -74,6 +74,11 @@ public:
 
     bool AddPreMessageFilter(IMessageFilterUI* pFilter);
     bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
+    // Filters of the window's own messages, as its window procedure gets
+    // them (timers included), before the controls see them: for a part of
+    // the window that keeps its own state (the offline view).
+    bool AddMessageFilter(IMessageFilterUI* pFilter);
+    bool RemoveMessageFilter(IMessageFilterUI* pFilter);
     bool AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
     bool RemoveTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
     bool TranslateAccelerator(MSG* pMsg);
@@ -199,5 +204,6 @@ private:
     std::map<std::wstring, CControlUI*> m_mNameHash;
     std::vector<INotifyUI*> m_aNotifiers;
     std::vector<IMessageFilterUI*> m_aPreMessageFilters;
+    std::vector<IMessageFilterUI*> m_aMessageFilters;
     std::vector<ITranslateAccelerator*> m_aTranslateAccelerators;
 };
