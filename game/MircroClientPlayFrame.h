@@ -6,6 +6,7 @@
 #include "app/WindowClass.h"
 #include "game/TrayIcon.h"
 #include "skin/resource.h"
+#include "ui/OfflineView.h"
 #include "ui/ScopedWin.h"
 #include "ui/WebBrowserEventHandler.h"
 #include "ui/WindowImplBase.h"
@@ -36,6 +37,13 @@ public:
     void ConfirmExit();
 
     void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
+    // A game server that cannot be reached gets the offline view and
+    // retries, also while the window is minimised.
+    void BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*& Flags, VARIANT*& TargetFrameName,
+                         VARIANT*& PostData, VARIANT*& Headers, VARIANT_BOOL*& Cancel) override;
+    void NavigateError(IDispatch* pDisp, VARIANT*& url, VARIANT*& TargetFrameName, VARIANT*& StatusCode,
+                       VARIANT_BOOL*& Cancel) override;
+    const COfflineView& GetOfflineView() const { return m_offline; }
 
     // Centres the window in the work area of the other window's monitor, no
     // larger than that work area, so that restored it lies whole on the
@@ -79,6 +87,7 @@ private:
     CControlUI* m_pMaxBtn = nullptr;
     CControlUI* m_pRestoreBtn = nullptr;
     CDuiString m_sGameAddress;
+    COfflineView m_offline;
     // The exit question is up: further close requests wait for its answer.
     bool m_bAskingExit = false;
     // Set by Open while it waits for the window's creation: the object may

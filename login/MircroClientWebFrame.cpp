@@ -24,18 +24,6 @@ CDuiString AddressText(VARIANT* url) {
     return text != nullptr ? CDuiString(text) : CDuiString();
 }
 
-// COM identity: the same object answers with the same IUnknown.
-bool IsSameObject(IUnknown* first, IUnknown* second) {
-    if (first == nullptr || second == nullptr) return false;
-    ComPtr<IUnknown> firstIdentity;
-    ComPtr<IUnknown> secondIdentity;
-    if (FAILED(first->QueryInterface(IID_IUnknown, firstIdentity.ReceiveVoid())) ||
-        FAILED(second->QueryInterface(IID_IUnknown, secondIdentity.ReceiveVoid()))) {
-        return false;
-    }
-    return firstIdentity.Get() == secondIdentity.Get();
-}
-
 }  // namespace
 
 CDuiString GameAddressFrom(const CDuiString& address) {
@@ -79,6 +67,9 @@ void CMircroClientWebFrame::InitWindow() {
         control != nullptr ? static_cast<CWebBrowserUI*>(control->GetInterface(L"WebBrowser")) : nullptr;
     if (browser == nullptr) return;
     m_pWebBrowser = browser;
+    const ClientConfig& config = GetClientConfig();
+    m_offline.Attach(m_PaintManager, *browser, config.Text(ConfigText::OfflineText),
+                     config.Text(ConfigText::RetryCommand));
 
     const CDuiString loginAddress = ReadTrailerAddresses().login;
     // No bar, or only bars: there is no login page to show.
@@ -114,8 +105,9 @@ void CMircroClientWebFrame::SetFramePos(int left, int top, int right, int bottom
     ::SetWindowPos(m_hWnd, nullptr, x, y, m_nWidth, m_nHeight, flags);
 }
 
-void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*&, VARIANT*&, VARIANT*&,
-                                           VARIANT*&, VARIANT_BOOL*& Cancel) {
+void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*&, VARIANT*&,
+                                           VARIANT*& PostData, VARIANT*& Headers, VARIANT_BOOL*& Cancel) {
+    m_offline.BeforeNavigate2(pDisp, url, PostData, Headers);
     const CDuiString address = AddressText(url);
     if (address.Find(GetClientConfig().playGamekeyWord) < 0) return;
     // A frame of the page (an advertisement, something injected) steers the
@@ -124,6 +116,15 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VAR
     if (!IsOwnNavigation(pDisp) && !IsSameOrigin(address.GetData(), LoginAddress().GetData())) return;
     if (Cancel != nullptr) *Cancel = VARIANT_TRUE;
     HandOver(address);
+}
+
+void CMircroClientWebFrame::NavigateError(IDispatch* pDisp, VARIANT*& url, VARIANT*&, VARIANT*& StatusCode,
+                                          VARIANT_BOOL*& Cancel) {
+    m_offline.NavigateError(pDisp, url, StatusCode, Cancel);
+}
+
+void CMircroClientWebFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*&, const wchar_t*) {
+    m_offline.NavigateComplete2(pDisp);
 }
 
 bool CMircroClientWebFrame::IsOwnNavigation(IDispatch* pDisp) const {
@@ -151,6 +152,8 @@ void CMircroClientWebFrame::HandOver(const CDuiString& address) {
     // Without a game window the player keeps the login page; the next
     // navigation to the game tries again.
     if (m_pPlayFrame == nullptr && !OpenPlayFrame(address)) return;
+    // The login page is behind the player now: it is never asked for again.
+    m_offline.Retire();
     CMicroClientLogin* login = CMicroClientLogin::GetInstance();
     if (login != nullptr) login->ShowWindow(false, true);
     ShowWindow(false, true);

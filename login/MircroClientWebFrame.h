@@ -5,6 +5,7 @@
 
 #include "app/WindowClass.h"
 #include "skin/resource.h"
+#include "ui/OfflineView.h"
 #include "ui/WebBrowserEventHandler.h"
 #include "ui/WindowImplBase.h"
 
@@ -32,8 +33,14 @@ public:
     // address is on the login page's scheme, host and port.
     void BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*& Flags, VARIANT*& TargetFrameName,
                          VARIANT*& PostData, VARIANT*& Headers, VARIANT_BOOL*& Cancel) override;
+    // A login page that cannot be reached gets the offline view and retries,
+    // until the hand-over.
+    void NavigateError(IDispatch* pDisp, VARIANT*& url, VARIANT*& TargetFrameName, VARIANT*& StatusCode,
+                       VARIANT_BOOL*& Cancel) override;
+    void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
 
     CMircroClientPlayFrame* GetPlayFrame() const { return m_pPlayFrame; }
+    const COfflineView& GetOfflineView() const { return m_offline; }
 
 protected:
     ~CMircroClientWebFrame() override;
@@ -69,6 +76,7 @@ private:
     bool m_bOffsetRecorded = false;
     // The layout's "WebBrowser", once InitWindow found it.
     CWebBrowserUI* m_pWebBrowser = nullptr;
+    COfflineView m_offline;
 };
 
 // The game address as the game window gets it: whole when it begins with

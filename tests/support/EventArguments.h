@@ -40,6 +40,18 @@ public:
         return ByReference(value);
     }
     EventArgumentBuilder& EmptyByReference() { return ByReference(NewValue()); }
+    // Post data as the browser passes it: a byte array, by reference.
+    EventArgumentBuilder& BytesByReference(const char* bytes, ULONG count) {
+        VARIANT& value = NewValue();
+        value.vt = VT_ARRAY | VT_UI1;
+        value.parray = SafeArrayCreateVector(VT_UI1, 0, count);
+        void* data = nullptr;
+        if (value.parray != nullptr && SUCCEEDED(SafeArrayAccessData(value.parray, &data))) {
+            for (ULONG i = 0; i < count; ++i) static_cast<char*>(data)[i] = bytes[i];
+            SafeArrayUnaccessData(value.parray);
+        }
+        return ByReference(value);
+    }
     EventArgumentBuilder& Cancel() {
         VARIANT v;
         VariantInit(&v);
