@@ -122,6 +122,7 @@ void CMircroClientPlayFrame::ShowLogo(HICON hIcon) {
 
 void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
     if (msg.pSender == nullptr) return;
+    if (m_offline.OnClick(msg.pSender)) return;
     const CDuiString& name = msg.pSender->GetName();
     if (name == L"restorebtn") {
         ::ShowWindow(m_hWnd, SW_RESTORE);

@@ -138,6 +138,11 @@ CDuiString CMircroClientWebFrame::LoginAddress() const {
     return m_pWebBrowser != nullptr ? m_pWebBrowser->GetHomePage() : CDuiString();
 }
 
+void CMircroClientWebFrame::OnClick(TNotifyUI& msg) {
+    if (m_offline.OnClick(msg.pSender)) return;
+    WindowImplBase::OnClick(msg);
+}
+
 LRESULT CMircroClientWebFrame::ResponseDefaultKeyEvent(WPARAM) { return 0; }
 
 LRESULT CMircroClientWebFrame::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {

@@ -19,6 +19,8 @@ public:
     const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
+    // The offline view's retry button; everything else as the toolkit does.
+    void OnClick(TNotifyUI& msg) override;
 
     // Whether placing the panel also activates it, as a move of the login
     // window does, or only lays it over the login window again.

@@ -127,7 +127,6 @@ void Keep(ScopedVariant& kept, VARIANT* value) {
 
 COfflineView::~COfflineView() {
     if (m_pManager == nullptr) return;
-    m_pManager->RemoveNotifier(this);
     m_pManager->RemoveMessageFilter(this);
 }
 
@@ -137,7 +136,6 @@ void COfflineView::Attach(CPaintManagerUI& manager, CWebBrowserUI& browser, cons
     m_pBrowser = &browser;
     m_sOfflineText = offlineText;
     m_sRetryCommand = retryCommand;
-    manager.AddNotifier(this);
     manager.AddMessageFilter(this);
 }
 
@@ -370,8 +368,10 @@ unsigned COfflineView::NextRandom() {
     return m_nRandomState % kRetryRandomRange;
 }
 
-void COfflineView::Notify(TNotifyUI& msg) {
-    if (msg.sType == L"click" && m_pRetryButton != nullptr && msg.pSender == m_pRetryButton) RetryNow();
+bool COfflineView::OnClick(CControlUI* sender) {
+    if (sender == nullptr || sender != m_pRetryButton) return false;
+    RetryNow();
+    return true;
 }
 
 LRESULT COfflineView::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) {

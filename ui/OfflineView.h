@@ -58,7 +58,7 @@ RetryClock* SetRetryClock(RetryClock* clock);
 // The view's timer id among the window's timers.
 constexpr UINT_PTR kRetryTimerId = 0x0FF1;
 
-class COfflineView : public INotifyUI, public IMessageFilterUI {
+class COfflineView : public IMessageFilterUI {
 public:
     COfflineView() = default;
     ~COfflineView();
@@ -88,8 +88,11 @@ public:
     // The view's root, null before it was first needed.
     CControlUI* Root() const { return m_pRoot; }
 
-    // The retry button's click.
-    void Notify(TNotifyUI& msg) override;
+    // A click the window was told of: true, having retried, when it was on
+    // the retry button. Handed on by the window, not heard by the view
+    // itself: a window whose click ends it (its exit question, answered
+    // from outside) must be the last to hear of it.
+    bool OnClick(CControlUI* sender);
     // The timer, and the window shown, hidden or going.
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
