@@ -36,6 +36,10 @@ constexpr ConfigTextSetting kConfigTextSettings[] = {
     // Followed by the executable's path.
     {L"missingFileText", L"资源文件不存在，打开错误"},
     {L"missingFileCaption", L"提示"},
+    // The view in a browser's place while its server cannot be reached, and
+    // its retry button's tooltip and accessible name.
+    {L"offlineText", L"无法连接到服务器，请检查网络。稍后会自动重试。"},
+    {L"retryCommand", L"重试"},
 };
 constexpr std::size_t kConfigTextCount = sizeof(kConfigTextSettings) / sizeof(kConfigTextSettings[0]);
 constexpr std::size_t kConfigTextBound = 255;
@@ -51,6 +55,8 @@ enum class ConfigText : std::size_t {
     LayoutFailureCaption,
     MissingFileText,
     MissingFileCaption,
+    OfflineText,
+    RetryCommand,
 };
 
 // Names compared as the reader compares them, at compile time: the places
@@ -67,7 +73,7 @@ constexpr const ConfigTextSetting& ConfigTextSettingOf(ConfigText text) {
     return kConfigTextSettings[static_cast<std::size_t>(text)];
 }
 
-static_assert(kConfigTextCount == static_cast<std::size_t>(ConfigText::MissingFileCaption) + 1);
+static_assert(kConfigTextCount == static_cast<std::size_t>(ConfigText::RetryCommand) + 1);
 static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::WindowTitle).name, L"windowTitle"));
 static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::ExitQuestion).name, L"exitQuestion"));
 static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::ExitCaption).name, L"exitCaption"));
@@ -77,6 +83,8 @@ static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::LayoutFailureText).
 static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::LayoutFailureCaption).name, L"layoutFailureCaption"));
 static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::MissingFileText).name, L"missingFileText"));
 static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::MissingFileCaption).name, L"missingFileCaption"));
+static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::OfflineText).name, L"offlineText"));
+static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::RetryCommand).name, L"retryCommand"));
 
 // The window title's shipped texts, one for each place that shows it when
 // the document gives none. "Quilvar" is also the class name of every

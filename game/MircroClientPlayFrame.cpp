@@ -125,6 +125,9 @@ void CMircroClientPlayFrame::SetUpBrowser() {
     m_pWebBrowser->SetHomePagePost(m_gamePost);
     if (!m_pWebBrowser->IsVisible()) m_pWebBrowser->SetVisible(true);
     m_pWebBrowser->SetWebBrowserEventHandler(this);
+    const ClientConfig& config = GetClientConfig();
+    m_offline.Attach(m_PaintManager, *m_pWebBrowser, config.Text(ConfigText::OfflineText),
+                     config.Text(ConfigText::RetryCommand));
 }
 
 HICON CMircroClientPlayFrame::LoadSmallIcon() const {
@@ -151,6 +154,7 @@ void CMircroClientPlayFrame::ShowLogo(HICON hIcon) {
 
 void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
     if (msg.pSender == nullptr) return;
+    if (m_offline.OnClick(msg.pSender)) return;
     const CDuiString& name = msg.pSender->GetName();
     if (name == L"restorebtn") {
         ::ShowWindow(m_hWnd, SW_RESTORE);
@@ -163,6 +167,9 @@ void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
     } else if (name == L"closebtn") {
         ConfirmExit();
     } else if (name == L"refreshbtn") {
+        // A page that never came has nothing to refresh: its address is
+        // asked for again.
+        if (m_offline.RetryNow()) return;
         if (m_pWebBrowser != nullptr) m_pWebBrowser->Refresh2(REFRESH_COMPLETELY);
     }
 }
@@ -343,9 +350,20 @@ void CMircroClientPlayFrame::ConfirmExit() {
     CMicroClientLogin::GetInstance()->Close(1);
 }
 
+void CMircroClientPlayFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*&, VARIANT*&,
+                                             VARIANT*& PostData, VARIANT*& Headers, VARIANT_BOOL*&) {
+    m_offline.BeforeNavigate2(pDisp, url, PostData, Headers);
+}
+
+void CMircroClientPlayFrame::NavigateError(IDispatch* pDisp, VARIANT*& url, VARIANT*&, VARIANT*& StatusCode,
+                                           VARIANT_BOOL*& Cancel) {
+    m_offline.NavigateError(pDisp, url, StatusCode, Cancel);
+}
+
 // Any page with a title of its own shows the program's title; the page's own
 // title is never shown, and a page without one changes nothing.
-void CMircroClientPlayFrame::NavigateComplete2(IDispatch*, VARIANT*&, const wchar_t*) {
+void CMircroClientPlayFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*&, const wchar_t*) {
+    m_offline.NavigateComplete2(pDisp);
     if (m_pWebBrowser == nullptr) return;
     IWebBrowser2* browser = m_pWebBrowser->GetWebBrowser2();
     if (browser == nullptr) return;

@@ -8,6 +8,7 @@
 #include "app/WindowClass.h"
 #include "game/TrayIcon.h"
 #include "skin/resource.h"
+#include "ui/OfflineView.h"
 #include "ui/ScopedWin.h"
 #include "ui/WebBrowserEventHandler.h"
 #include "ui/WebBrowserUI.h"
@@ -43,6 +44,13 @@ public:
     void ConfirmExit();
 
     void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
+    // A game server that cannot be reached gets the offline view and
+    // retries, also while the window is minimised.
+    void BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*& Flags, VARIANT*& TargetFrameName,
+                         VARIANT*& PostData, VARIANT*& Headers, VARIANT_BOOL*& Cancel) override;
+    void NavigateError(IDispatch* pDisp, VARIANT*& url, VARIANT*& TargetFrameName, VARIANT*& StatusCode,
+                       VARIANT_BOOL*& Cancel) override;
+    const COfflineView& GetOfflineView() const { return m_offline; }
 
     // F11, wherever the focus is (the page included), before the browser
     // sees it: full screen on and off.
@@ -111,6 +119,7 @@ private:
     CDuiString m_sGameAddress;
     // What the request for the game address sent with it.
     NavigationPost m_gamePost;
+    COfflineView m_offline;
     // The exit question is up: further close requests wait for its answer.
     bool m_bAskingExit = false;
     FullScreenState m_fullScreen;

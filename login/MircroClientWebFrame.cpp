@@ -24,18 +24,6 @@ CDuiString AddressText(VARIANT* url) {
     return text != nullptr ? CDuiString(text) : CDuiString();
 }
 
-// COM identity: the same object answers with the same IUnknown.
-bool IsSameObject(IUnknown* first, IUnknown* second) {
-    if (first == nullptr || second == nullptr) return false;
-    ComPtr<IUnknown> firstIdentity;
-    ComPtr<IUnknown> secondIdentity;
-    if (FAILED(first->QueryInterface(IID_IUnknown, firstIdentity.ReceiveVoid())) ||
-        FAILED(second->QueryInterface(IID_IUnknown, secondIdentity.ReceiveVoid()))) {
-        return false;
-    }
-    return firstIdentity.Get() == secondIdentity.Get();
-}
-
 }  // namespace
 
 CDuiString GameAddressFrom(const CDuiString& address) {
@@ -82,6 +70,9 @@ void CMircroClientWebFrame::InitWindow() {
         control != nullptr ? static_cast<CWebBrowserUI*>(control->GetInterface(L"WebBrowser")) : nullptr;
     if (browser == nullptr) return;
     m_pWebBrowser = browser;
+    const ClientConfig& config = GetClientConfig();
+    m_offline.Attach(m_PaintManager, *browser, config.Text(ConfigText::OfflineText),
+                     config.Text(ConfigText::RetryCommand));
 
     const CDuiString loginAddress = ReadTrailerAddresses().login;
     // No bar, or only bars: there is no login page to show.
@@ -119,6 +110,7 @@ void CMircroClientWebFrame::SetFramePos(int left, int top, int right, int bottom
 
 void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*&, VARIANT*&, VARIANT*& PostData,
                                            VARIANT*& Headers, VARIANT_BOOL*& Cancel) {
+    m_offline.BeforeNavigate2(pDisp, url, PostData, Headers);
     const CDuiString address = AddressText(url);
     if (address.Find(GetClientConfig().playGamekeyWord) < 0) return;
     // A frame of the page (an advertisement, something injected) steers the
@@ -131,6 +123,7 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VAR
 }
 
 void CMircroClientWebFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t*) {
+    m_offline.NavigateComplete2(pDisp);
     if (!IsOwnNavigation(pDisp)) return;
     const CDuiString address = AddressText(url);
     if (address.Find(GetClientConfig().playGamekeyWord) < 0) return;
@@ -142,6 +135,11 @@ void CMircroClientWebFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*& url, c
     if (m_pWebBrowser != nullptr) m_pWebBrowser->Navigate2(L"about:blank");
 }
 
+void CMircroClientWebFrame::NavigateError(IDispatch* pDisp, VARIANT*& url, VARIANT*&, VARIANT*& StatusCode,
+                                          VARIANT_BOOL*& Cancel) {
+    m_offline.NavigateError(pDisp, url, StatusCode, Cancel);
+}
+
 bool CMircroClientWebFrame::IsOwnNavigation(IDispatch* pDisp) const {
     if (m_pWebBrowser == nullptr) return false;
     return IsSameObject(pDisp, m_pWebBrowser->GetWebBrowser2());
@@ -151,6 +149,11 @@ bool CMircroClientWebFrame::IsOwnNavigation(IDispatch* pDisp) const {
 // trailer, before the browser exists.
 CDuiString CMircroClientWebFrame::LoginAddress() const {
     return m_pWebBrowser != nullptr ? m_pWebBrowser->GetHomePage() : CDuiString();
+}
+
+void CMircroClientWebFrame::OnClick(TNotifyUI& msg) {
+    if (m_offline.OnClick(msg.pSender)) return;
+    WindowImplBase::OnClick(msg);
 }
 
 LRESULT CMircroClientWebFrame::ResponseDefaultKeyEvent(WPARAM) { return 0; }
@@ -173,6 +176,8 @@ bool CMircroClientWebFrame::HandOver(const CDuiString& address, const Navigation
         // what the game server answers to. A plain link changes nothing.
         m_pPlayFrame->PostGameAddress(GameAddressFrom(address), post);
     }
+    // The login page is behind the player now: it is never asked for again.
+    m_offline.Retire();
     CMicroClientLogin* login = CMicroClientLogin::GetInstance();
     if (login != nullptr) login->ShowWindow(false, true);
     ShowWindow(false, true);

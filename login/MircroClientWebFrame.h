@@ -5,6 +5,7 @@
 
 #include "app/WindowClass.h"
 #include "skin/resource.h"
+#include "ui/OfflineView.h"
 #include "ui/WebBrowserEventHandler.h"
 #include "ui/WindowImplBase.h"
 
@@ -19,6 +20,8 @@ public:
     const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
+    // The offline view's retry button; everything else as the toolkit does.
+    void OnClick(TNotifyUI& msg) override;
 
     // Whether placing the panel also activates it, as a move of the login
     // window does, or only lays it over the login window again.
@@ -34,12 +37,17 @@ public:
     // data and headers go over with the address.
     void BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VARIANT*& Flags, VARIANT*& TargetFrameName,
                          VARIANT*& PostData, VARIANT*& Headers, VARIANT_BOOL*& Cancel) override;
+    // A login page that cannot be reached gets the offline view and retries,
+    // until the hand-over.
+    void NavigateError(IDispatch* pDisp, VARIANT*& url, VARIANT*& TargetFrameName, VARIANT*& StatusCode,
+                       VARIANT_BOOL*& Cancel) override;
     // A server's redirect is told to no BeforeNavigate2: the panel's own
     // page that arrives at an address holding the keyword hands over too,
     // and the panel leaves the game page for a blank one.
     void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
 
     CMircroClientPlayFrame* GetPlayFrame() const { return m_pPlayFrame; }
+    const COfflineView& GetOfflineView() const { return m_offline; }
 
 protected:
     ~CMircroClientWebFrame() override;
@@ -76,6 +84,7 @@ private:
     bool m_bOffsetRecorded = false;
     // The layout's "WebBrowser", once InitWindow found it.
     CWebBrowserUI* m_pWebBrowser = nullptr;
+    COfflineView m_offline;
 };
 
 // The game address as the game window gets it: whole when it begins with

@@ -207,7 +207,10 @@ std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::strin
     ZipArchive archive;
     if (!archive.Open(package.data(), package.size())) return {where + ": the packed skin package does not open"};
     std::vector<std::string> faults;
-    for (const char* layout : kLayoutDocuments) {
+    for (const LayoutDocumentFile& file : kLayoutDocuments) {
+        const char* layout = file.name;
+        std::uint32_t declaredSize = 0;
+        if (file.optional && !archive.FindDeclaredSize(layout, declaredSize)) continue;
         CMarkup document;
         if (!ReadLayoutDocument(archive, layout, document)) {
             faults.push_back(where + ": " + layout + " cannot be read from the package");
@@ -238,8 +241,13 @@ std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::strin
 
 std::vector<std::string> ReadSkinPackageEntries(const std::string& folder, std::vector<ZipSource>& entries) {
     std::vector<std::string> faults;
-    for (const char* layout : kLayoutDocuments) {
+    for (const LayoutDocumentFile& file : kLayoutDocuments) {
+        const char* layout = file.name;
         Bytes bytes;
+        if (file.optional && ReadRegularFile(Join(folder, layout), kMaxLayoutDocumentSize, bytes).outcome ==
+                                 FileReadOutcome::Missing) {
+            continue;
+        }
         if (!ReadFolderFile(Join(folder, layout), kMaxLayoutDocumentSize, "a layout document the windows load", bytes,
                             faults)) {
             continue;

@@ -5,6 +5,9 @@
 //   app.ico          the program icon: a standard .ico of one or more images
 //   login.xml, loginWebWnd.xml, playGameWindow.xml
 //                    the three layout documents
+//   offline.xml      optional: the view in a browser's place while its
+//                    server cannot be reached (the program has a look of
+//                    its own for it)
 //   *.png            every picture that the layouts name, flat beside them
 //   version.ini      optional: the version resource's fields
 //   addresses.txt    optional: the login address on the first line, the
@@ -46,8 +49,18 @@ struct BrandContent {
 
 constexpr char kVersionFile[] = "version.ini";
 
-// The layout documents that the program's windows load.
-constexpr const char* kLayoutDocuments[] = {"login.xml", "loginWebWnd.xml", "playGameWindow.xml"};
+// The layout documents that the program's windows load. An optional one
+// may be absent; when it is there it is checked like the others.
+struct LayoutDocumentFile {
+    const char* name;
+    bool optional;
+};
+constexpr LayoutDocumentFile kLayoutDocuments[] = {
+    {"login.xml", false},
+    {"loginWebWnd.xml", false},
+    {"playGameWindow.xml", false},
+    {"offline.xml", true},
+};
 
 // Reads and checks the folder; addresses given on the command line (both
 // non-empty) stand instead of addresses.txt, and with neither the content
@@ -68,8 +81,8 @@ std::string PathInFolder(const std::string& folder, const std::string& name);
 std::vector<std::string> CheckAddresses(const std::string& login, const std::string& service,
                                         const std::string& source);
 
-// The skin package's entries, read from the folder: the three layouts and
-// every picture they name, each layout within its size limits and parsed,
+// The skin package's entries, read from the folder: the layouts and every
+// picture they name, each layout within its size limits and parsed,
 // in name order regardless of case. Returns the faults found, one line each.
 std::vector<std::string> ReadSkinPackageEntries(const std::string& folder, std::vector<ZipSource>& entries);
 

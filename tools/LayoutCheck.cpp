@@ -39,6 +39,8 @@ constexpr NeededControl kNeededControls[] = {
     {"playGameWindow.xml", L"Button", L"restorebtn", "the restore button"},
     {"playGameWindow.xml", L"Button", L"maxbtn", "the maximise button"},
     {"playGameWindow.xml", L"Button", L"closebtn", "the close button"},
+    {"offline.xml", L"Label", L"offlineText", "the text of the view shown while a server cannot be reached"},
+    {"offline.xml", L"Button", L"retrybtn", "the view's retry button"},
 };
 
 constexpr const char kLoginLayout[] = "login.xml";

@@ -12,7 +12,7 @@
 class CMarkup;
 class ZipArchive;
 
-// Faults of one of the three layout documents (by its file name), each a
+// Faults of one of the layout documents (by its file name), each a
 // line starting with where: no control at all, or a control the window
 // needs missing or of another kind.
 std::vector<std::string> CheckLayoutControls(const CMarkup& document, const std::string& layout,

@@ -1,5 +1,5 @@
 // pack-skin: packs a skin folder's package, the way brand packs a brand
-// folder's: the three layouts and every picture they name, in name order.
+// folder's: the layouts and every picture they name, in name order.
 //
 //   pack-skin <skin-folder> <out.zip>
 //

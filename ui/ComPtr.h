@@ -132,3 +132,16 @@ public:
 private:
     VARIANT m_variant;
 };
+
+// COM identity: the same object answers IUnknown with the same pointer,
+// whichever of its interfaces is asked.
+inline bool IsSameObject(IUnknown* first, IUnknown* second) {
+    if (first == nullptr || second == nullptr) return false;
+    ComPtr<IUnknown> firstIdentity;
+    ComPtr<IUnknown> secondIdentity;
+    if (FAILED(first->QueryInterface(IID_IUnknown, firstIdentity.ReceiveVoid())) ||
+        FAILED(second->QueryInterface(IID_IUnknown, secondIdentity.ReceiveVoid()))) {
+        return false;
+    }
+    return firstIdentity.Get() == secondIdentity.Get();
+}

@@ -30,8 +30,11 @@ CControlUI* CContainerUI::GetItemAt(int index) const {
     return m_items[static_cast<std::size_t>(index)];
 }
 
-bool CContainerUI::Add(CControlUI* pControl) {
+bool CContainerUI::Add(CControlUI* pControl) { return AddAt(pControl, GetCount()); }
+
+bool CContainerUI::AddAt(CControlUI* pControl, int index) {
     if (pControl == nullptr) return false;
+    if (index < 0 || index > GetCount()) index = GetCount();
     // Each control gets its manager once: now, if this container is already
     // attached, or else when its tree is, so building n controls costs O(n).
     if (m_pManager != nullptr) {
@@ -39,9 +42,16 @@ bool CContainerUI::Add(CControlUI* pControl) {
     } else {
         pControl->SetParent(this);
     }
-    m_items.push_back(pControl);
+    m_items.insert(m_items.begin() + index, pControl);
     NeedUpdate();
     return true;
+}
+
+int CContainerUI::GetItemIndex(CControlUI* pControl) const {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i] == pControl) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void CContainerUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) {

@@ -16,6 +16,10 @@ public:
     int GetCount() const { return static_cast<int>(m_items.size()); }
     CControlUI* GetItemAt(int index) const;
     virtual bool Add(CControlUI* pControl);
+    // Before the item now at that place; at the end when the place is past it.
+    bool AddAt(CControlUI* pControl, int index);
+    // The item's place, or -1.
+    int GetItemIndex(CControlUI* pControl) const;
 
     void SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit = true) override;
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;

@@ -6,6 +6,7 @@
 #include "ui/readers/LayoutArithmetic.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/RenderEngine.h"
+#include "ui/ScopedWin.h"
 
 namespace {
 
@@ -118,6 +119,12 @@ void CControlUI::SetBkImage(const wchar_t* pStrImage) {
     Invalidate();
 }
 
+void CControlUI::SetBkColor(DWORD dwBackColor) {
+    if (m_dwBackColor == dwBackColor) return;
+    m_dwBackColor = dwBackColor;
+    Invalidate();
+}
+
 void CControlUI::SetAttribute(const wchar_t* pstrName, const wchar_t* pstrValue) {
     if (pstrName == nullptr) return;
     if (pstrValue == nullptr) pstrValue = L"";
@@ -146,6 +153,8 @@ void CControlUI::SetAttribute(const wchar_t* pstrName, const wchar_t* pstrValue)
         SetToolTip(pstrValue);
     } else if (SameName(pstrName, L"bkimage")) {
         SetBkImage(pstrValue);
+    } else if (SameName(pstrName, L"bkcolor")) {
+        SetBkColor(ParseColor(pstrValue));
     } else if (SameName(pstrName, L"text")) {
         SetText(pstrValue);
     }
@@ -171,9 +180,19 @@ void CControlUI::DoEvent(TEventUI& event) {
 
 void CControlUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     if (!::IntersectRect(&m_rcPaint, &rcPaint, &m_rcItem)) return;
+    PaintBkColor(hDC);
     PaintBkImage(hDC);
     PaintStatusImage(hDC);
     PaintText(hDC);
+}
+
+// Opaque: the windows that show a coloured control are not see-through
+// by their pixels' alpha.
+void CControlUI::PaintBkColor(HDC hDC) {
+    if ((m_dwBackColor >> 24) == 0) return;
+    const COLORREF colour = RGB((m_dwBackColor >> 16) & 0xFF, (m_dwBackColor >> 8) & 0xFF, m_dwBackColor & 0xFF);
+    ScopedBrush brush(::CreateSolidBrush(colour));
+    if (brush.IsValid()) ::FillRect(hDC, &m_rcPaint, brush.Get());
 }
 
 void CControlUI::PaintBkImage(HDC hDC) {

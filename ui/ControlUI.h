@@ -84,6 +84,9 @@ public:
     void SetToolTip(const wchar_t* pstrText);  // "<n>" becomes a line break
     const CDuiString& GetBkImage() const { return m_sBkImage; }
     void SetBkImage(const wchar_t* pStrImage);
+    // 0xAARRGGBB; a colour whose alpha is 0 (the default) paints nothing.
+    DWORD GetBkColor() const { return m_dwBackColor; }
+    void SetBkColor(DWORD dwBackColor);
 
     virtual void SetAttribute(const wchar_t* pstrName, const wchar_t* pstrValue);
 
@@ -91,6 +94,7 @@ public:
     virtual void DoInit() {}
     virtual void DoEvent(TEventUI& event);
     virtual void DoPaint(HDC hDC, const RECT& rcPaint);
+    virtual void PaintBkColor(HDC hDC);
     virtual void PaintBkImage(HDC hDC);
     virtual void PaintStatusImage(HDC /*hDC*/) {}
     virtual void PaintText(HDC /*hDC*/) {}
@@ -130,4 +134,5 @@ protected:
     CDuiString m_sText;
     CDuiString m_sToolTip;
     CDuiString m_sBkImage;
+    DWORD m_dwBackColor = 0;
 };

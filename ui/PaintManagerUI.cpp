@@ -355,42 +355,71 @@ bool CPaintManagerUI::SetNextTabControl(bool bForward) {
         next = bForward ? index + 1 : index - 1;
         if (next < 0 || next >= count) {
             if (FocusPage()) return true;
+            if (m_pFocus == m_pPageStandIn && !HasButtonsBesidesPageStandIn()) {
+                CPaintManagerUI* owner = ManagerOfWindow(::GetWindow(m_hWndPaint, GW_OWNER));
+                if (owner != nullptr && owner->FocusEndButtonByKeyboard(bForward)) {
+                    SetFocus(nullptr);
+                    return true;
+                }
+            }
             next = (next + count) % count;
         }
     }
-    ChangeUIState(UIS_CLEAR, UISF_HIDEFOCUS);
-    SetFocus(focusable[static_cast<std::size_t>(next)]);
-    return true;
+    return FocusByKeyboard(focusable[static_cast<std::size_t>(next)]);
 }
 
-bool CPaintManagerUI::FocusFirstButtonByKeyboard() {
+bool CPaintManagerUI::FocusByKeyboard(CControlUI* pControl) {
+    if (pControl == nullptr) return false;
+    ChangeUIState(UIS_CLEAR, UISF_HIDEFOCUS);
+    SetFocus(pControl);
+    return m_pFocus == pControl;
+}
+
+bool CPaintManagerUI::FocusFirstButtonByKeyboard() { return FocusEndButtonByKeyboard(true); }
+
+bool CPaintManagerUI::FocusEndButtonByKeyboard(bool bFirst) {
     const std::vector<CControlUI*> focusable = FocusableControls();
     if (focusable.empty()) return false;
-    ChangeUIState(UIS_CLEAR, UISF_HIDEFOCUS);
-    SetFocus(focusable.front());
-    return true;
+    return FocusByKeyboard(bFirst ? focusable.front() : focusable.back());
+}
+
+bool CPaintManagerUI::HasButtonsBesidesPageStandIn() const {
+    for (CControlUI* control : FocusableControls()) {
+        if (control != m_pPageStandIn) return true;
+    }
+    return false;
 }
 
 bool CPaintManagerUI::FocusPage() {
     CPaintManagerUI* pageManager = m_hWndPage != nullptr ? ManagerOfWindow(m_hWndPage) : this;
     if (pageManager == nullptr || pageManager->m_pRoot == nullptr) return false;
     CControlUI* page = pageManager->m_pRoot->FindControl(HostsWindowProc, nullptr, UIFIND_VISIBLE | UIFIND_ME_FIRST);
-    if (page == nullptr) return false;
+    if (page == nullptr) {
+        // A page hidden behind the offline view: its button takes the keys.
+        CControlUI* standIn = pageManager->m_pPageStandIn;
+        if (standIn == nullptr || standIn == pageManager->m_pFocus || !standIn->IsVisible()) return false;
+        if (pageManager != this) SetFocus(nullptr);
+        return pageManager->FocusByKeyboard(standIn);
+    }
     // The buttons let go: coming back from the page starts at the first.
     SetFocus(nullptr);
     return page->FocusHostedWindow();
 }
 
 void CPaintManagerUI::SwitchBetweenButtonsAndPage(HWND hWndKey) {
-    if (hWndKey == m_hWndPaint) {
+    const bool onPageStandIn = m_pPageStandIn != nullptr && m_pFocus == m_pPageStandIn;
+    if (hWndKey == m_hWndPaint && !onPageStandIn) {
         FocusPage();
         return;
     }
-    // From the page back to the buttons it goes with: this window's, or,
-    // for a window without any (the panel), its owner's.
+    // From the page (or what stands in for it) back to the buttons it goes
+    // with: this window's, or, for a window without any (the panel), its
+    // owner's.
     CPaintManagerUI* buttons = this;
-    if (FocusableControls().empty()) buttons = ManagerOfWindow(::GetWindow(m_hWndPaint, GW_OWNER));
-    if (buttons != nullptr) buttons->FocusFirstButtonByKeyboard();
+    if (!HasButtonsBesidesPageStandIn()) buttons = ManagerOfWindow(::GetWindow(m_hWndPaint, GW_OWNER));
+    if (buttons == nullptr || !buttons->FocusFirstButtonByKeyboard()) return;
+    // The stand-in lets go, so that the keys can come back to it.
+    if (buttons != this) SetFocus(nullptr);
 }
 
 bool CPaintManagerUI::IsFocusCueShown(const CControlUI* pControl) const {
@@ -444,6 +473,10 @@ bool CPaintManagerUI::TakeKey(const MSG& msg) {
     return false;
 }
 
+bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* pFilter) { return AddUnique(m_aMessageFilters, pFilter); }
+
+bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* pFilter) { return RemoveItem(m_aMessageFilters, pFilter); }
+
 bool CPaintManagerUI::AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator) {
     return AddUnique(m_aTranslateAccelerators, pTranslateAccelerator);
 }
@@ -488,6 +521,7 @@ bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam,
 
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
     if (m_hWndPaint == nullptr) return false;
+    if (RunFilters(m_aMessageFilters, uMsg, wParam, lParam, lRes)) return true;
     const POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (uMsg) {
     case WM_PAINT:

@@ -81,10 +81,21 @@ public:
     // The first button takes the focus with its cue shown, and the window
     // the system's focus (F6 out of the page); false without buttons.
     bool FocusFirstButtonByKeyboard();
+    // The same for the first or the last button: Tab out of a panel whose
+    // only button stands in for its page goes on in its owner's buttons.
+    bool FocusEndButtonByKeyboard(bool bFirst);
+    // The control takes the focus with its cue shown, as after Tab.
+    bool FocusByKeyboard(CControlUI* pControl);
     // The page takes the keyboard (F6, Tab past the last button): the
     // window a control hosts (the browser's) in this window or in its page
-    // window; false when there is none.
+    // window, or the control standing in for a hidden page; false when there
+    // is none.
     bool FocusPage();
+    // The control that takes the page's place in the keys while the page is
+    // hidden (the offline view's retry button: Tab past the last button and
+    // F6 reach it, and F6 from it goes back to the buttons); null while the
+    // page shows.
+    void SetPageStandIn(CControlUI* pControl) { m_pPageStandIn = pControl; }
     // The window whose page is this window's, when it is not this window
     // itself (the login window's page lies in its panel); null for this one.
     void SetPageWindow(HWND hWndPage) { m_hWndPage = hWndPage; }
@@ -101,6 +112,11 @@ public:
     bool AddKeyFilter(IKeyFilterUI* pFilter);
     bool RemoveKeyFilter(IKeyFilterUI* pFilter);
     bool TakeKey(const MSG& msg);
+    // Filters of the window's own messages, as its window procedure gets
+    // them (timers included), before the controls see them: for a part of
+    // the window that keeps its own state (the offline view).
+    bool AddMessageFilter(IMessageFilterUI* pFilter);
+    bool RemoveMessageFilter(IMessageFilterUI* pFilter);
     bool AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
     bool RemoveTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
     bool TranslateAccelerator(MSG* pMsg);
@@ -201,6 +217,7 @@ private:
     // the page back to the buttons.
     void SwitchBetweenButtonsAndPage(HWND hWndKey);
     std::vector<CControlUI*> FocusableControls() const;
+    bool HasButtonsBesidesPageStandIn() const;
     void ChangeUIState(WORD action, WORD flags);
     void OnChangeUIState(WPARAM wParam);
     void OnUpdateUIState(WPARAM wParam);
@@ -229,6 +246,7 @@ private:
     bool m_bFirstLayout = true;
     bool m_bWindowFocusNeeded = true;  // the first paint takes the system's focus
     HWND m_hWndPage = nullptr;
+    CControlUI* m_pPageStandIn = nullptr;
     HWND m_hWndAccessibleName = nullptr;
     // The cues stay hidden until keyboard navigation shows them.
     WORD m_wUIState = UISF_HIDEFOCUS;
@@ -252,5 +270,6 @@ private:
     std::vector<INotifyUI*> m_aNotifiers;
     std::vector<IMessageFilterUI*> m_aPreMessageFilters;
     std::vector<IKeyFilterUI*> m_aKeyFilters;
+    std::vector<IMessageFilterUI*> m_aMessageFilters;
     std::vector<ITranslateAccelerator*> m_aTranslateAccelerators;
 };

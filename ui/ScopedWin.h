@@ -93,6 +93,7 @@ typedef ScopedWinHandle<MenuTraits> ScopedMenu;
 typedef ScopedWinHandle<GdiObjectTraits<HBITMAP>> ScopedBitmap;
 typedef ScopedWinHandle<GdiObjectTraits<HFONT>> ScopedFont;
 typedef ScopedWinHandle<GdiObjectTraits<HRGN>> ScopedRegion;
+typedef ScopedWinHandle<GdiObjectTraits<HBRUSH>> ScopedBrush;
 
 // A memory DC from CreateCompatibleDC.
 class ScopedMemoryDC {

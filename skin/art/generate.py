@@ -759,6 +759,69 @@ def strip(glyph, right_edge=False, round_=True):
     return out
 
 
+# ---------------------------------------------------------------- offline view
+
+OFFLINE_BG = 48          # the view's background, drawn as a nine-grid
+OFFLINE_BAND = 12        # with four bands of this width
+RETRY_CELL = 40
+
+
+def offline_background():
+    """The view in a browser's place while its server cannot be reached:
+    the login page's dark bed with the gold frame the windows wear, a stud
+    in each corner; the middle is one colour, which the nine-grid stretches."""
+    s = OFFLINE_BG
+    img = Image.new("RGBA", (s, s), WEB_FILL + (255,))
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, 0, s - 1, s - 1], outline=INK + (255,), width=2)
+    d.rectangle([4, 4, s - 5, s - 5], outline=GOLD + (255,), width=1)
+    d.rectangle([5, 5, s - 6, s - 6], outline=BRONZE + (255,), width=1)
+    stud = Image.new("L", (28, 28), 0)
+    ImageDraw.Draw(stud).polygon([(14, 2), (26, 14), (14, 26), (2, 14)], fill=255)
+    stud = stud.reduce(4)
+    px = img.load()
+    for sx, sy in ((1, 1), (s - 8, 1), (1, s - 8), (s - 8, s - 8)):
+        for yy in range(7):
+            for xx in range(7):
+                a = stud.getpixel((xx, yy))
+                if a:
+                    base = px[sx + xx, sy + yy][:3]
+                    px[sx + xx, sy + yy] = mix(base, mix(GOLD_HI, GOLD_LO, yy / 6.0), a / 255.0) + (255,)
+    return img
+
+
+def retry_strip():
+    """The view's retry button: three 40 x 40 cells (normal, pointer over,
+    pressed) of a round gold-rimmed button with the circular arrow, on the
+    view's own fill."""
+    c = RETRY_CELL
+    out = Image.new("RGBA", (3 * c, c))
+    face = ((44, 60, 104), (14, 20, 42))
+    for i, (hot, pressed) in enumerate(((False, False), (True, False), (False, True))):
+        cell = Image.new("RGBA", (c, c), WEB_FILL + (255,))
+        if hot:
+            halo = radial_mask((c, c), (c / 2.0, c / 2.0), c / 2.0 - 0.5, peak=140, power=1.8)
+            cell.paste((230, 170, 80, 255), (0, 0), halo)
+        btn = bevel_button(c - 6, c - 6, glyph_refresh, face, hot=hot, pressed=pressed, round_=True)
+        offset = 4 if pressed else 3
+        cell.alpha_composite(btn, (offset, offset))
+        out.paste(cell, (i * c, 0))
+    return out
+
+
+def no_pure_green(img):
+    """The login panel's colour key is pure green: such a pixel there would
+    be a hole. Nudged off it, as magenta is for the mask."""
+    px = img.load()
+    w, h = img.size
+    for y in range(h):
+        for x in range(w):
+            r, g, b, a = px[x, y]
+            if (r, g, b) == (0, 255, 0) and a:
+                px[x, y] = (0, 254, 0, a)
+    return img
+
+
 # ---------------------------------------------------------------------- icon
 
 def icon_image():
@@ -859,9 +922,11 @@ def main(argv):
     pictures["refreshbtn.png"] = strip(glyph_refresh)
     pictures["PlayGameBg.png"] = game_background()
     pictures["loginBg.png"] = login_background()
+    pictures["offlineBg.png"] = offline_background()
+    pictures["retrybtn.png"] = retry_strip()
 
     for name in sorted(pictures):
-        img = magenta_free(pictures[name].convert("RGBA"))
+        img = no_pure_green(magenta_free(pictures[name].convert("RGBA")))
         save_png(img, out, name)
         print("wrote %s %dx%d" % (name, img.size[0], img.size[1]))
 

@@ -286,6 +286,8 @@ TEST(ClientConfigText, TheShippedDocumentGivesNoTextAndLeavesOneInstanceOff) {
     EXPECT_STREQ(config.Text(ConfigText::LayoutFailureCaption), L"Duilib");
     EXPECT_STREQ(config.Text(ConfigText::MissingFileText), L"资源文件不存在，打开错误");
     EXPECT_STREQ(config.Text(ConfigText::MissingFileCaption), L"提示");
+    EXPECT_STREQ(config.Text(ConfigText::OfflineText), L"无法连接到服务器，请检查网络。稍后会自动重试。");
+    EXPECT_STREQ(config.Text(ConfigText::RetryCommand), L"重试");
     EXPECT_FALSE(config.singleInstance);
 }
 

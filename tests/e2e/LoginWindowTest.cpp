@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "tests/e2e/support/AccessibleView.h"
+#include "tests/e2e/support/AsciiText.h"
 #include "tests/e2e/support/ClientCopies.h"
 #include "tests/e2e/support/ClientLocation.h"
 #include "tests/e2e/support/ClientProcess.h"
 #include "tests/e2e/support/OutsideView.h"
 #include "tests/e2e/support/Polling.h"
 #include "tests/support/KeyboardCues.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace e2e {
 namespace {
@@ -136,6 +138,17 @@ protected:
         return WaitUntil([&] { return !::IsWindow(m_hLogin) || (::IsIconic(m_hLogin) != FALSE) == iconic; });
     }
 
+    // A copy whose login page is served, so that the page arrives and the
+    // panel shows its browser: the built client's own address has nothing
+    // listening in the tests, and its panel shows the offline view.
+    void StartClientWithItsPageServed() {
+        ASSERT_TRUE(m_server.IsListening());
+        const ClientCopy copy = m_copies.WithTrailer(Narrow(m_server.Url(L"/client/login")) + "|http://127.0.0.1:9/help");
+        ASSERT_TRUE(copy.IsMade()) << copy.failure;
+        ASSERT_NO_FATAL_FAILURE(StartClient(copy.path));
+    }
+
+    LoopbackHttpServer m_server;
     // Declared first, so the clients are gone before their copies are deleted.
     ClientCopies m_copies{BuiltClientPath()};
     std::unique_ptr<ClientProcess> m_client;
@@ -313,7 +326,7 @@ TEST_F(LoginWindowTest, ARealTabShowsTheCueOverTheFirstButtonAndAMousePressHides
 // first button with its cue, and goes into the page again.
 TEST_F(LoginWindowTest, TabPastTheLastButtonAndF6GoIntoThePageAndF6ComesBack) {
     const KeyboardCuesSetting cuesOff(false);
-    ASSERT_NO_FATAL_FAILURE(StartClient());
+    ASSERT_NO_FATAL_FAILURE(StartClientWithItsPageServed());
     ASSERT_TRUE(WaitUntil([&] { return HasBrowserWindow(Panel()); })) << "the panel never made its browser";
     ASSERT_TRUE(AnswersMessages(m_hLogin));
     ASSERT_TRUE(AnswersMessages(Panel()));
@@ -382,7 +395,7 @@ TEST_F(LoginWindowTest, AReaderInAnotherProcessFindsTheTwoButtonsAndPressesTheFi
 TEST_F(LoginWindowTest, AReaderFindsThePanelNamedAfterTheLoginWindowWithItsBrowser) {
     const ComApartment apartment;
     ASSERT_TRUE(apartment.IsReady());
-    ASSERT_NO_FATAL_FAILURE(StartClient());
+    ASSERT_NO_FATAL_FAILURE(StartClientWithItsPageServed());
     ASSERT_TRUE(WaitUntil([&] { return HasBrowserWindow(Panel()); })) << "the panel never made its browser";
     const AccessibleWindowView view = ReadAccessibleWindow(Panel());
     ASSERT_TRUE(view.failure.empty()) << view.failure;

@@ -9,7 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include <exdispid.h>
+
 #include "tests/game/GameWindowFixture.h"
+#include "tests/support/EventArguments.h"
+#include "tests/support/RecordingRetryClock.h"
 #include "login/MicroClientLogin.h"
 #include "ui/ScopedWin.h"
 #include "ui/PaintManagerUI.h"
@@ -77,18 +81,33 @@ TEST_F(GameWindowTest, PackageEntriesAreDecompressedOnceAndPicturesDecodedOncePe
     ::PostMessageW(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(1, 200));
     window_test::PumpPending();
 
-    std::set<std::string> used = {"login.xml", "loginWebWnd.xml", "playGameWindow.xml"};
+    // The game server cannot be reached: the offline view is built from
+    // its document and painted, with the pointer over its button.
+    RecordingRetryClock clock;
+    EventArgumentBuilder failure;
+    failure.Dispatch(static_cast<IWebBrowser2*>(&browser)).TextByReference(kGameAddress).TextByReference(L"");
+    failure.LongByReference(static_cast<long>(0x800C0008)).Cancel();
+    ASSERT_EQ(browser.Fire(DISPID_NAVIGATEERROR, failure.Arguments()), S_OK);
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CControlUI* retry = Control(L"retrybtn");
+    ASSERT_NE(retry, nullptr);
+    const RECT rc = retry->GetPos();
+    ::PostMessageW(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    window_test::PumpPending();
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+
+    std::set<std::string> used = {"login.xml", "loginWebWnd.xml", "playGameWindow.xml", "offline.xml"};
     ExpectEveryPictureLoadedOnce(login, "login window", used);
     ExpectEveryPictureLoadedOnce(frame->GetPaintManager(), "game window", used);
     for (const char* picture : {"loginBg.png", "PlayGameBg.png", "kefubtn.png", "refreshbtn.png", "minibtn.png",
-                                "maxbtn.png", "closebtn.png"}) {
+                                "maxbtn.png", "closebtn.png", "offlineBg.png", "retrybtn.png"}) {
         EXPECT_EQ(used.count(picture), 1u) << picture << " was never drawn";
     }
 
     // Every entry that some window used was decompressed exactly once, and
     // no other entry at all.
     const std::vector<std::pair<std::string, unsigned>> counts = SkinPackageExtractionCounts();
-    ASSERT_EQ(counts.size(), 16u);
+    ASSERT_EQ(counts.size(), 19u);
     for (const auto& entry : counts) {
         EXPECT_EQ(entry.second, used.count(entry.first)) << entry.first;
     }

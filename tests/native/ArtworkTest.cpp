@@ -64,7 +64,7 @@ const Picture kPictures[] = {
     {"minimize_n.png", 31, 32}, {"minimize_h.png", 31, 32},  {"minimize_p.png", 31, 32},
     {"closebtn.png", 81, 27},   {"kefubtn.png", 81, 27},     {"maxbtn.png", 81, 27},
     {"minibtn.png", 81, 27},    {"refreshbtn.png", 81, 27},  {"loginBg.png", 1323, 735},
-    {"PlayGameBg.png", 126, 101},
+    {"PlayGameBg.png", 126, 101}, {"offlineBg.png", 48, 48},   {"retrybtn.png", 120, 40},
 };
 
 const char* const kStrips[] = {"closebtn.png", "kefubtn.png", "maxbtn.png", "minibtn.png",
@@ -283,6 +283,25 @@ TEST(Artwork, NoPictureHasOpaqueMagenta) {
             magenta += img.px[i] == 0xFF && img.px[i + 1] == 0x00 && img.px[i + 2] == 0xFF &&
                        img.px[i + 3] == 0xFF;
         EXPECT_EQ(magenta, 0);
+    }
+}
+
+// The offline view lies in the login panel too, whose colour key makes
+// every pixel of pure green a hole; it is opaque, so nothing behind it
+// shows through its own pixels either.
+TEST(Artwork, OfflineViewIsOpaqueAndFreeOfTheColourKey) {
+    for (const char* name : {"offlineBg.png", "retrybtn.png"}) {
+        SCOPED_TRACE(name);
+        Rgba img = Decode(name);
+        ASSERT_GT(img.width, 0);
+        long green = 0;
+        long notOpaque = 0;
+        for (size_t i = 0; i < img.px.size(); i += 4) {
+            green += img.px[i] == 0x00 && img.px[i + 1] == 0xFF && img.px[i + 2] == 0x00;
+            notOpaque += img.px[i + 3] != 0xFF;
+        }
+        EXPECT_EQ(green, 0);
+        EXPECT_EQ(notOpaque, 0);
     }
 }
 

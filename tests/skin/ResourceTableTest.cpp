@@ -206,7 +206,7 @@ TEST(ClientVersion, DescribesCorvanthOneInChinese) {
 #error "SKIN_DIR must name the folder the package is packed from"
 #endif
 
-// The package's entries as the skin folder's layouts give them: the three
+// The package's entries as the skin folder's layouts give them: the
 // layouts and every picture they name, in the order the packer takes.
 std::vector<std::string> EntriesTheLayoutsName() {
     std::vector<ZipSource> entries;
@@ -216,12 +216,12 @@ std::vector<std::string> EntriesTheLayoutsName() {
     return names;
 }
 
-TEST_F(ClientResources, SkinPackageHoldsItsSixteenEntriesAndEachReads) {
+TEST_F(ClientResources, SkinPackageHoldsItsNineteenEntriesAndEachReads) {
     const std::vector<unsigned char> package = Bytes(L"ZIPRES", MAKEINTRESOURCEW(101));
     ZipArchive archive;
     ASSERT_TRUE(archive.Open(package.data(), package.size()));
     const std::vector<std::string> expected = EntriesTheLayoutsName();
-    ASSERT_EQ(expected.size(), 16u);
+    ASSERT_EQ(expected.size(), 19u);
     EXPECT_EQ(archive.EntryNames(), expected);
     for (const std::string& name : expected) {
         std::vector<unsigned char> bytes;

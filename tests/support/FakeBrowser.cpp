@@ -229,9 +229,17 @@ HRESULT STDMETHODCALLTYPE FakeBrowser::TranslateAccelerator(LPMSG lpmsg) {
     return m_hrAccelerator;
 }
 
-HRESULT STDMETHODCALLTYPE FakeBrowser::Navigate2(VARIANT* URL, VARIANT*, VARIANT*, VARIANT*, VARIANT*) {
+HRESULT STDMETHODCALLTYPE FakeBrowser::Navigate2(VARIANT* URL, VARIANT*, VARIANT*, VARIANT* PostData,
+                                                  VARIANT* Headers) {
     std::wstring url = UrlText(URL);
     m_log.Add(L"Navigate2 " + url);
+    // What a navigation sends besides its address, in entries of their own.
+    if (PostData != nullptr && PostData->vt == (VT_ARRAY | VT_UI1) && PostData->parray != nullptr) {
+        m_log.Add(L"Navigate2 post data " + std::to_wstring(PostData->parray->rgsabound[0].cElements) + L" bytes");
+    }
+    if (Headers != nullptr && Headers->vt == VT_BSTR && Headers->bstrVal != nullptr) {
+        m_log.Add(std::wstring(L"Navigate2 headers ") + Headers->bstrVal);
+    }
     if (!m_bFiresBeforeNavigate || m_pSink == nullptr) return S_OK;
 
     VARIANT urlValue;

@@ -10,7 +10,12 @@
 static_assert(std::is_same_v<SOCKET, std::uintptr_t> && INVALID_SOCKET == ~std::uintptr_t{0},
               "the header holds a SOCKET as its own integer type");
 
-LoopbackHttpServer::LoopbackHttpServer() {
+// The system picks a free port.
+LoopbackHttpServer::LoopbackHttpServer() { Listen(0); }
+
+LoopbackHttpServer::LoopbackHttpServer(unsigned short port) { Listen(port); }
+
+void LoopbackHttpServer::Listen(unsigned short port) {
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return;
     m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -18,7 +23,7 @@ LoopbackHttpServer::LoopbackHttpServer() {
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;  // the system picks a free port
+    address.sin_port = htons(port);
     int length = sizeof(address);
     if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         listen(m_listener, 8) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {

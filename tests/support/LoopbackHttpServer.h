@@ -23,11 +23,15 @@ public:
     };
 
     LoopbackHttpServer();
+    // On that port: a server that comes up where a client already looks
+    // for it. Not listening when the port is taken.
+    explicit LoopbackHttpServer(unsigned short port);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     bool IsListening() const { return m_nPort != 0; }
+    unsigned short Port() const { return m_nPort; }
     // "http://127.0.0.1:<port>" followed by the path.
     std::wstring Url(const std::wstring& path) const;
     // "GET /path HTTP/1.1" and the like, in arrival order.
@@ -36,6 +40,7 @@ public:
     std::vector<Request> Requests() const;
 
 private:
+    void Listen(unsigned short port);
     void Serve();
     void Answer(std::uintptr_t client);
 

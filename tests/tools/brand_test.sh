@@ -110,10 +110,19 @@ for line in "config clientName = NorthRealm" "config playGamekeyWord = realm=nor
     "login address $login" "service address $service" "signed no"; do
     grep -qxF -- "$line" "$work/inspect" || fail "inspect lacks \"$line\": $(cat "$work/inspect")"
 done
-[ "$(grep -c '^entry ' "$work/inspect")" -eq 16 ] || fail "the package does not hold sixteen entries"
+[ "$(grep -c '^entry ' "$work/inspect")" -eq 19 ] || fail "the package does not hold nineteen entries"
 [ "$("$stamp" read "$work/north.exe")" = "$login|$service" ] || fail "stamp-trailer does not read the branded trailer"
 "$brand" inspect "$client" >"$work/original"
 grep -qxF "config clientName = Corvanth" "$work/original" || fail "the input client changed"
+
+# The offline view's layout is optional: a brand without it brands, and its
+# package holds the other sixteen entries.
+make_folder "$work/no-offline"
+rm "$work/no-offline/offline.xml" "$work/no-offline/offlineBg.png" "$work/no-offline/retrybtn.png"
+"$brand" "$client" "$work/no-offline" "$work/no-offline.exe" >/dev/null 2>"$work/err" || fail "brand without offline.xml: $(cat "$work/err")"
+"$brand" inspect "$work/no-offline.exe" >"$work/inspect-no-offline" 2>&1 || fail "inspect without offline.xml: $(cat "$work/inspect-no-offline")"
+[ "$(grep -c '^entry ' "$work/inspect-no-offline")" -eq 16 ] || fail "without offline.xml the package does not hold sixteen entries"
+grep -q '^entry offline\.xml ' "$work/inspect-no-offline" && fail "a package without offline.xml carries one"
 
 # The repository's own skin folder, with the addresses as two arguments,
 # gives back the package the build made, entry for entry.
@@ -220,6 +229,12 @@ browser outside the built tree#loginWebWnd\.xml has no WebBrowser named "WebBrow
 game layout without its browser#playGameWindow\.xml has no WebBrowser named "WebBrowser"#sed -i 's/name="WebBrowser"/name="Browser"/' playGameWindow.xml
 game layout without a button#playGameWindow\.xml has no Button named "refreshbtn"#sed -i 's/name="refreshbtn"/name="reload"/' playGameWindow.xml
 a layout that builds no control#login\.xml builds no control#printf '<Window><Kontainer><Button name="minbtn"/></Kontainer></Window>' >login.xml
+offline view without its retry button#offline\.xml has no Button named "retrybtn"#sed -i 's/name="retrybtn"/name="again"/' offline.xml
+offline text of another kind#offline\.xml has no Label named "offlineText"#sed -i 's/<Label name="offlineText"/<Button name="offlineText"/' offline.xml
+offline view over 4 MiB#offline\.xml: has 4194305 bytes#head -c 4194305 /dev/zero | tr '\0' ' ' >offline.xml
+offline view of 4097 elements#offline\.xml: has 4097 elements; a layout document has at most 4096#{ printf '<Window><VerticalLayout>'; for i in $(seq 4095); do printf '<Control/>'; done; printf '</VerticalLayout></Window>'; } >offline.xml
+malformed offline view#offline\.xml: is not a document the program can read#echo '<Window><VerticalLayout>' >offline.xml
+offline view's picture missing#retrybtn\.png: missing or unreadable \(named by offline\.xml\)#rm retrybtn.png
 missing picture#minibtn\.png: missing or unreadable \(named by playGameWindow\.xml\)#rm minibtn.png
 picture that is no picture#refreshbtn\.png \(named by playGameWindow\.xml\) does not decode#echo 'not a picture' >refreshbtn.png
 picture in a subfolder#the picture name "art/x\.png" is not a flat name#sed -i 's/file=&apos;kefubtn.png&apos;/file=\&apos;art\/x.png\&apos;/' playGameWindow.xml

@@ -494,7 +494,7 @@ TEST(ZipArchiveCMakeTest, ReadsAnArchiveWrittenByCMake) {
     ZipArchive archive;
     ASSERT_TRUE(archive.Open(bytes.data(), bytes.size()));
     const std::vector<std::string> names = archive.EntryNames();
-    ASSERT_EQ(16u, names.size());
+    ASSERT_EQ(19u, names.size());
     for (const std::string& name : names) {
         // Every entry is its source file, byte for byte, found by any case.
         const std::vector<unsigned char> source = ReadWholeFile(std::string(SKIN_DIR) + "/" + name);
@@ -510,7 +510,7 @@ TEST(ZipArchiveCMakeTest, ReadsTheSkinPackageEntriesAtTheirDeclaredSizes) {
     ZipArchive archive;
     ASSERT_TRUE(archive.Open(bytes.data(), bytes.size())) << CMAKE_ZIP_PACKAGE_FILE;
     const std::vector<std::string> names = archive.EntryNames();
-    EXPECT_EQ(16u, names.size());
+    EXPECT_EQ(19u, names.size());
     for (const std::string& name : names) {
         std::vector<unsigned char> out;
         std::uint32_t declared = 0;
