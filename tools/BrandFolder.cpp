@@ -205,7 +205,9 @@ std::vector<std::string> CheckAddresses(const std::string& login, const std::str
 
 std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::string& where) {
     ZipArchive archive;
-    if (!archive.Open(package.data(), package.size())) return {where + ": the packed skin package does not open"};
+    if (!archive.Open(package.data(), package.size())) {
+        return {where + ": the packed skin package does not open: " + DescribeZipOpenFault(archive.OpenFault())};
+    }
     std::vector<std::string> faults;
     for (const char* layout : kLayoutDocuments) {
         CMarkup document;

@@ -324,8 +324,12 @@ void PrintVersion(const ClientImage& client) {
 void PrintPackage(const ClientImage& client) {
     const ResourceLanguage* package = OnlyLanguage(client.tree, NamedType("ZIPRES"), IDR_SKIN_PACKAGE);
     ZipArchive archive;
-    if (package == nullptr || !archive.Open(package->data.data(), package->data.size())) {
-        std::cout << "package: none the program can open\n";
+    if (package == nullptr) {
+        std::cout << "package: none\n";
+        return;
+    }
+    if (!archive.Open(package->data.data(), package->data.size())) {
+        std::cout << "package: none the program can open: " << DescribeZipOpenFault(archive.OpenFault()) << "\n";
         return;
     }
     // The entries, not the archive's bytes: two packers of the same entries
@@ -388,15 +392,20 @@ bool IsSafeEntryName(const std::string& name, std::vector<std::string>& taken) {
     return true;
 }
 
+// A file of the folder to be: its bytes, or the package entry of its name,
+// inflated only when it is written so that one entry at a time is held.
 struct FolderFile {
     std::string name;
     Bytes bytes;
+    bool fromPackage = false;
 };
 
 // Everything the folder will hold, or the faults that keep it from being
-// written.
+// written. Every package entry is read through once here, its length and
+// CRC checked without holding it, so that writing cannot fail on one.
 std::vector<std::string> CollectBrandFolder(const std::string& clientPath, const ClientImage& client,
-                                            std::vector<FolderFile>& files, std::vector<std::string>& notes) {
+                                            ZipArchive& archive, std::vector<FolderFile>& files,
+                                            std::vector<std::string>& notes) {
     std::vector<std::string> faults;
     ConfigValues values;
     const Bytes* config = ConfigOfClient(client);
@@ -406,20 +415,23 @@ std::vector<std::string> CollectBrandFolder(const std::string& clientPath, const
         files.push_back({"config.xml", WriteConfigDocument(values)});
     }
     const ResourceLanguage* package = OnlyLanguage(client.tree, NamedType("ZIPRES"), IDR_SKIN_PACKAGE);
-    ZipArchive archive;
     if (package == nullptr || !archive.Open(package->data.data(), package->data.size())) {
-        faults.push_back(clientPath + ": its skin package does not open");
+        faults.push_back(clientPath + ": its skin package does not open: " +
+                         (package == nullptr ? std::string("there is none") : DescribeZipOpenFault(archive.OpenFault())));
     } else {
         std::vector<std::string> taken = {"config.xml", "app.ico", LowerAscii(kVersionFile), "addresses.txt"};
         for (const std::string& name : archive.EntryNames()) {
-            Bytes bytes;
             if (!IsSafeEntryName(name, taken)) {
                 faults.push_back(clientPath + ": the package entry \"" + name +
                                  "\" is not a flat file name of its own in the folder");
-            } else if (!archive.FindEntry(name, bytes)) {
-                faults.push_back(clientPath + ": the package entry " + name + " does not inflate");
+                continue;
+            }
+            const ZipEntryFault fault = archive.CheckEntry(name);
+            if (fault != ZipEntryFault::None) {
+                faults.push_back(clientPath + ": the package entry " + name + " cannot be extracted: " +
+                                 DescribeZipEntryFault(fault));
             } else {
-                files.push_back({name, bytes});
+                files.push_back({name, Bytes(), true});
             }
         }
     }
@@ -441,13 +453,36 @@ std::vector<std::string> CollectBrandFolder(const std::string& clientPath, const
     return faults;
 }
 
+// Writes the files one at a time into the new folder; on any failure takes
+// away what it wrote and the folder, so that nothing is left.
+bool WriteBrandFolder(const std::string& folder, const ZipArchive& archive, const std::vector<FolderFile>& files,
+                      std::string& failedPath, std::string& problem) {
+    std::vector<std::string> written;
+    for (const FolderFile& file : files) {
+        const std::string path = PathInFolder(folder, file.name);
+        Bytes inflated;
+        if (file.fromPackage && !archive.FindEntry(file.name, inflated)) {
+            problem = "the package entry no longer reads";
+        } else if (WriteThroughExclusiveTemporary(path, ".extracting", file.fromPackage ? inflated : file.bytes,
+                                                  TargetRule::MustNotExist, std::string(), problem)) {
+            written.push_back(path);
+            continue;
+        }
+        failedPath = path;
+        RemoveMadeFolder(folder, written);
+        return false;
+    }
+    return true;
+}
+
 int Extract(const std::string& clientPath, const std::string& folder) {
     ClientImage client;
     std::vector<std::string> faults = ReadClient(clientPath, client, false);
     if (PathIsTaken(folder)) faults.push_back(folder + ": already exists (or is a link); extract writes a new folder only");
+    ZipArchive archive;
     std::vector<FolderFile> files;
     std::vector<std::string> notes;
-    if (faults.empty()) faults = CollectBrandFolder(clientPath, client, files, notes);
+    if (faults.empty()) faults = CollectBrandFolder(clientPath, client, archive, files, notes);
     if (!faults.empty()) return Refuse(faults);
 
     std::string problem;
@@ -455,13 +490,10 @@ int Extract(const std::string& clientPath, const std::string& folder) {
         std::cerr << "brand: " << folder << ": " << problem << "\n";
         return PathIsTaken(folder) ? kExitRefused : kExitIoError;
     }
-    for (const FolderFile& file : files) {
-        const std::string path = PathInFolder(folder, file.name);
-        if (!WriteThroughExclusiveTemporary(path, ".extracting", file.bytes, TargetRule::MustNotExist,
-                                            std::string(), problem)) {
-            std::cerr << "brand: " << path << ": " << problem << "\n";
-            return kExitIoError;
-        }
+    std::string failedPath;
+    if (!WriteBrandFolder(folder, archive, files, failedPath, problem)) {
+        std::cerr << "brand: " << failedPath << ": " << problem << "; nothing is left of " << folder << "\n";
+        return kExitIoError;
     }
     for (const std::string& note : notes) std::cout << "extract: " << note << "\n";
     std::cout << "extracted " << folder << ": " << files.size() << " files\n";

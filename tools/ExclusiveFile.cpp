@@ -219,6 +219,16 @@ std::vector<std::string> LeftoverTemporaries(const std::string& targetPath, cons
     return leftovers;
 }
 
+void RemoveMadeFolder(const std::string& path, const std::vector<std::string>& files) {
+#ifdef _WIN32
+    for (const std::string& file : files) ::DeleteFileW(SystemPath(file).c_str());
+    ::RemoveDirectoryW(SystemPath(path).c_str());
+#else
+    for (const std::string& file : files) ::unlink(file.c_str());
+    ::rmdir(path.c_str());
+#endif
+}
+
 bool MakeNewFolder(const std::string& path, std::string& problem) {
 #ifdef _WIN32
     if (::CreateDirectoryW(SystemPath(path).c_str(), nullptr) != FALSE) return true;

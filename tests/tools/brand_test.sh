@@ -463,6 +463,67 @@ if [ -n "$signed_client" ]; then
         fail "cannot leave the signed client at $signed_client"
 fi
 
+# [Hostile packages] A client whose package's directory entries all point
+# at its first entry: refused by extract with nothing written, shown by
+# inspect with the cause, by both builds alike.
+# point_entries_at_first <in.exe> <out.exe>
+point_entries_at_first() {
+    python3 - "$1" "$2" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+end = data.rfind(b'PK\x05\x06')
+count, size, offset = struct.unpack_from('<HII', data, end + 10)
+start = end - size - offset  # the package: its directory ends where its end record begins
+record = start + offset
+first = None
+for i in range(count):
+    assert data[record:record + 4] == b'PK\x01\x02'
+    if first is None:
+        first = struct.unpack_from('<I', data, record + 42)[0]
+    else:
+        struct.pack_into('<I', data, record + 42, first)
+    name, extra, comment = struct.unpack_from('<HHH', data, record + 28)
+    record += 46 + name + extra + comment
+open(sys.argv[2], 'wb').write(data)
+PY
+}
+# run_both <name> <expected exit> <brand arguments...>: the Linux build's
+# lines in $work/err, and the Windows build's, when given, the same.
+run_both() {
+    local name=$1 code=$2
+    shift 2
+    (cd "$work" && timeout 120 "$brand" "$@") >"$work/out" 2>"$work/err"
+    local status=$?
+    [ "$status" -eq "$code" ] || fail "$name: exit $status, not $code: $(cat "$work/err")"
+    [ -n "$brand_exe" ] || return 0
+    rm -rf "$work/hostile-out"
+    (cd "$work" && timeout 120 "${WINE:-wine}" "$brand_exe" "$@") </dev/null >"$work/wout" 2>"$work/werr"
+    status=$?
+    [ "$status" -eq "$code" ] || fail "$name: brand.exe exits $status, not $code: $(cat "$work/werr")"
+    diff "$work/err" <(tr -d '\r' <"$work/werr" | grep -v 'fixme:\|err:') >"$work/wdiff" ||
+        fail "$name: brand.exe says otherwise: $(cat "$work/wdiff")"
+    diff "$work/out" <(tr -d '\r' <"$work/wout") >"$work/wdiff" ||
+        fail "$name: brand.exe prints otherwise: $(cat "$work/wdiff")"
+}
+point_entries_at_first "$client" "$work/overlap.exe"
+rm -rf "$work/hostile-out"
+run_both "extract of overlapping entries" 2 extract overlap.exe hostile-out
+grep -qxF "brand: overlap.exe: its skin package does not open: two of its entries share bytes of the archive" "$work/err" ||
+    fail "extract of overlapping entries: $(cat "$work/err")"
+[ -e "$work/hostile-out" ] && fail "extract of overlapping entries wrote a folder"
+run_both "inspect of overlapping entries" 0 inspect overlap.exe
+grep -qxF "package: none the program can open: two of its entries share bytes of the archive" "$work/out" ||
+    fail "inspect of overlapping entries: $(grep package "$work/out")"
+
+# A write that fails half-way (here the file size limit, past the first
+# files) takes away what extract wrote and its folder.
+rm -rf "$work/half"
+(trap '' XFSZ; ulimit -f 64; exec "$brand" extract "$client" "$work/half") >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "extract that cannot write: exit $status, not 1: $(cat "$work/err")"
+grep -q "nothing is left of $work/half" "$work/err" || fail "extract that cannot write: $(cat "$work/err")"
+[ -e "$work/half" ] && fail "extract that cannot write left $(ls -A "$work/half" | wc -l) files"
+
 [ -n "$brand_exe" ] && echo "brand.exe gave its verdict on $windows_verdicts broken folders"
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
