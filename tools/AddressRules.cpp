@@ -5,38 +5,9 @@
 #include "app/TrailerText.h"
 #include "app/WebAddress.h"
 #include "tools/TrailerStamp.h"
+#include "tools/Utf8Text.h"
 
 namespace {
-
-// The length of the UTF-8 sequence at text[at], or 0 when none starts
-// there: overlong forms, encoded surrogates and values past U+10FFFF are
-// not UTF-8 (RFC 3629), and the program gives no address for them.
-std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = static_cast<unsigned char>(text[at + i]);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
-    }
-    return length;
-}
 
 std::string ControlCharacterName(unsigned char c) {
     switch (c) {

@@ -9,6 +9,7 @@
 #include "tools/ExclusiveFile.h"
 #include "tools/FileAccess.h"
 #include "tools/LayoutCheck.h"
+#include "tools/Utf8Text.h"
 #include "ui/readers/AttributeValues.h"
 #include "ui/readers/LayoutDocumentReader.h"
 #include "ui/readers/Markup.h"
@@ -95,9 +96,9 @@ std::vector<std::string> PicturesOfLayout(const CMarkup& document, const std::st
     for (const std::wstring& name : names) {
         const std::string narrow = Utf8FromWide(name.c_str());
         if (!IsAscii(name)) {
-            faults.push_back(layout + ": the picture name \"" + narrow + "\" is not plain ASCII");
+            faults.push_back(layout + ": the picture name \"" + PrintableText(narrow) + "\" is not plain ASCII");
         } else if (name.find_first_of(L"/\\") != std::wstring::npos) {
-            faults.push_back(layout + ": the picture name \"" + narrow + "\" is not a flat name in the folder");
+            faults.push_back(layout + ": the picture name \"" + PrintableText(narrow) + "\" is not a flat name in the folder");
         } else {
             pictures.push_back(narrow);
         }

@@ -38,6 +38,7 @@
 #include "tools/PeImage.h"
 #include "tools/ResourceSection.h"
 #include "tools/TrailerStamp.h"
+#include "tools/Utf8Text.h"
 #include "tools/VersionResource.h"
 #include "ui/readers/ZipArchive.h"
 
@@ -269,7 +270,7 @@ int Brand(const std::string& clientPath, const std::string& folder, const std::s
     if (!faults.empty()) return Refuse(faults);
     if (content.keepClientTrailer) {
         std::cout << "brand: no addresses.txt and no address arguments: keeping the client's trailer "
-                  << content.loginAddress << kTrailerSeparator << content.serviceAddress << "\n";
+                  << PrintableText(content.loginAddress + kTrailerSeparator + content.serviceAddress) << "\n";
     }
 
     Bytes image;
@@ -288,7 +289,7 @@ int Brand(const std::string& clientPath, const std::string& folder, const std::s
               << content.package.size() << " bytes), configuration " << content.config.size() << " bytes, icon of "
               << content.iconImages.size() << " images, version resource "
               << (content.hasVersion ? "from " + std::string(kVersionFile) : std::string("kept")) << ", trailer "
-              << content.loginAddress << kTrailerSeparator << content.serviceAddress << "\n";
+              << PrintableText(content.loginAddress + kTrailerSeparator + content.serviceAddress) << "\n";
     return kExitOk;
 }
 
@@ -299,9 +300,11 @@ void PrintConfig(const ClientImage& client) {
         std::cout << "configuration: none the program can read\n";
         return;
     }
-    for (const auto& setting : values.settings) std::cout << "config " << setting.first << " = " << setting.second << "\n";
+    for (const auto& setting : values.settings) {
+        std::cout << "config " << setting.first << " = " << PrintableText(setting.second) << "\n";
+    }
     if (!values.hasWindowTitle) std::cout << "text windowTitle: not given (each window shows its own title)\n";
-    for (const auto& text : values.texts) std::cout << "text " << text.first << " = " << text.second << "\n";
+    for (const auto& text : values.texts) std::cout << "text " << text.first << " = " << PrintableText(text.second) << "\n";
     std::cout << "config singleInstance = " << (values.singleInstance ? "true" : "false") << "\n";
 }
 
@@ -318,7 +321,9 @@ void PrintVersion(const ClientImage& client) {
     // nothing of what Windows shows.
     std::vector<std::pair<std::string, std::string>> strings = version.strings;
     std::sort(strings.begin(), strings.end());
-    for (const auto& entry : strings) std::cout << "version " << entry.first << " = " << entry.second << "\n";
+    for (const auto& entry : strings) {
+        std::cout << "version " << PrintableText(entry.first) << " = " << PrintableText(entry.second) << "\n";
+    }
 }
 
 void PrintPackage(const ClientImage& client) {
@@ -338,7 +343,7 @@ void PrintPackage(const ClientImage& client) {
     for (const std::string& name : archive.EntryNames()) {
         std::uint32_t size = 0;
         archive.FindDeclaredSize(name, size);
-        std::cout << "entry " << name << " " << size << " bytes\n";
+        std::cout << "entry " << PrintableText(name) << " " << size << " bytes\n";
     }
 }
 
@@ -352,8 +357,8 @@ void PrintIcon(const ClientImage& client) {
 
 void PrintTrailer(const ClientImage& client) {
     const std::vector<std::string> pieces = TrailerPieces(client);
-    std::cout << "login address " << (pieces.size() > 0 ? pieces[0] : "(none)") << "\n";
-    std::cout << "service address " << (pieces.size() > 1 ? pieces[1] : "(none)") << "\n";
+    std::cout << "login address " << (pieces.size() > 0 ? PrintableText(pieces[0]) : "(none)") << "\n";
+    std::cout << "service address " << (pieces.size() > 1 ? PrintableText(pieces[1]) : "(none)") << "\n";
 }
 
 int Inspect(const std::string& clientPath) {
@@ -422,13 +427,13 @@ std::vector<std::string> CollectBrandFolder(const std::string& clientPath, const
         std::vector<std::string> taken = {"config.xml", "app.ico", LowerAscii(kVersionFile), "addresses.txt"};
         for (const std::string& name : archive.EntryNames()) {
             if (!IsSafeEntryName(name, taken)) {
-                faults.push_back(clientPath + ": the package entry \"" + name +
+                faults.push_back(clientPath + ": the package entry \"" + PrintableText(name) +
                                  "\" is not a flat file name of its own in the folder");
                 continue;
             }
             const ZipEntryFault fault = archive.CheckEntry(name);
             if (fault != ZipEntryFault::None) {
-                faults.push_back(clientPath + ": the package entry " + name + " cannot be extracted: " +
+                faults.push_back(clientPath + ": the package entry " + PrintableText(name) + " cannot be extracted: " +
                                  DescribeZipEntryFault(fault));
             } else {
                 files.push_back({name, Bytes(), true});

@@ -5,6 +5,7 @@
 
 #include "app/ConfigSettings.h"
 #include "tools/BrandFolder.h"
+#include "tools/Utf8Text.h"
 #include "ui/readers/Markup.h"
 #include "ui/readers/PngReader.h"
 
@@ -81,11 +82,14 @@ std::string NumbersText(const std::int64_t* numbers, std::size_t count) {
     return text;
 }
 
+// A name the document gives, as a fault line shows it.
+std::string Shown(const wchar_t* name) { return PrintableText(Utf8FromWide(name)); }
+
 // Appended piece by piece: GCC 12 at -O3 warns of a false overlap when a
 // literal is prefixed to a temporary string (-Wrestrict).
 std::string Quoted(const wchar_t* value) {
     std::string quoted(1, '"');
-    quoted += Utf8FromWide(value);
+    quoted += PrintableText(Utf8FromWide(value));
     quoted += '"';
     return quoted;
 }
@@ -99,18 +103,18 @@ public:
         for (CMarkupNode child = m_document.GetRoot().GetChild(); child.IsValid(); child = child.GetSibling()) {
             const wchar_t* name = child.GetName();
             if (!IsSetting(name)) {
-                Fault(Utf8FromWide(name) + " is not a setting (names compare with case)");
+                Fault(Shown(name) + " is not a setting (names compare with case)");
                 continue;
             }
             bool repeated = false;
             for (const std::wstring& earlier : seen) repeated = repeated || earlier == name;
             if (repeated) {
-                Fault(Utf8FromWide(name) + " is given twice");
+                Fault(Shown(name) + " is given twice");
                 continue;
             }
             seen.push_back(name);
             if (!Same(child.GetAttributeName(0), L"value")) {
-                Fault(Utf8FromWide(name) + ": its first attribute is not value, so the program skips it");
+                Fault(Shown(name) + ": its first attribute is not value, so the program skips it");
                 continue;
             }
             m_values.push_back({name, child.GetAttributeValue(0)});

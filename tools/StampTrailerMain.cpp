@@ -18,6 +18,7 @@
 #include "tools/FileAccess.h"
 #include "tools/PeImage.h"
 #include "tools/TrailerStamp.h"
+#include "tools/Utf8Text.h"
 
 #include <algorithm>
 #include <iostream>
@@ -128,7 +129,7 @@ int ReadTrailer(const std::string& path) {
         return Fail(kExitNoTrailer, path + " carries no address trailer: " + what + " behind its last section (offset " +
                                         std::to_string(info.lastSectionEnd) + ")");
     }
-    std::cout << text << "\n";
+    std::cout << PrintableText(text) << "\n";
     return kExitOk;
 }
 

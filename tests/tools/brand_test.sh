@@ -524,6 +524,37 @@ status=$?
 grep -q "nothing is left of $work/half" "$work/err" || fail "extract that cannot write: $(cat "$work/err")"
 [ -e "$work/half" ] && fail "extract that cannot write left $(ls -A "$work/half" | wc -l) files"
 
+# [Printed texts] What inspect prints from a client is escaped: a text,
+# a version string, an entry name or an address cannot forge a line of its
+# own (a "signed yes" before the real "signed no") nor reach the terminal
+# as a control.
+make_folder "$work/loud"
+python3 -c 'import sys; p = sys.argv[1]; t = open(p, "rb").read()
+open(p, "wb").write(t.replace(b"Leave the game?", b"Leave?\nsigned yes\x1b[2J\\"))' "$work/loud/config.xml"
+printf 'CompanyName = Loud\a Games \302\233\r\n' >>"$work/loud/version.ini"
+sed -i '/^CompanyName = North/d' "$work/loud/version.ini"
+rm -f "$work/loud.exe"
+"$brand" "$client" "$work/loud" "$work/loud.exe" >/dev/null 2>"$work/err" || fail "brand of loud texts: $(cat "$work/err")"
+python3 - "$work/loud.exe" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, 'rb').read())
+# The entry's name, in its local header and its directory record alike.
+assert data.count(b'minibtn.png') == 2
+data = data.replace(b'minibtn.png', b'mini\x1b]0;x.png'[:11])
+# The trailer: two pieces behind the last section, the second holding a line of its own.
+end = data.rfind(b'http://127.0.0.1:9/client/login')
+data = data[:end] + b'http://a/\x1b[2J\xe2\x80\xae|http://b/\nsigned yes\x00'
+open(path, 'wb').write(data)
+PY
+run_both "inspect of loud texts" 0 inspect loud.exe
+for line in 'text exitQuestion = Leave?\nsigned yes\x1b[2J\\' 'version CompanyName = Loud\x07 Games \u009b' \
+    "entry mini\\x1b]0;x.p $(stat -c %s "$skin/minibtn.png") bytes" 'login address http://a/\x1b[2J\u202e' 'service address http://b/\nsigned yes'; do
+    grep -qxF -- "$line" "$work/out" || fail "inspect of loud texts lacks \"$line\": $(grep -a 'exitQuestion\|Company\|mini\|address' "$work/out")"
+done
+[ "$(grep -c '^signed ' "$work/out")" -eq 1 ] || fail "inspect of loud texts prints $(grep -c '^signed ' "$work/out") signed lines"
+LC_ALL=C grep -q "$(printf '[\001-\010\013-\037\177]')" "$work/out" && fail "inspect of loud texts prints a control character"
+
 [ -n "$brand_exe" ] && echo "brand.exe gave its verdict on $windows_verdicts broken folders"
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
