@@ -111,7 +111,38 @@ FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::vector
     return read;
 }
 
+// FILE_ATTRIBUTE_REPARSE_POINT marks links and junctions; the attributes
+// are the link's own, not its target's.
+// learn.microsoft.com/windows/win32/fileio/reparse-points
+bool IsSymbolicLink(const std::string& path, std::string& target) {
+    const std::wstring systemPath = SystemPath(path);
+    const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+    target = "its target";
+    const HANDLE file = ::CreateFileW(systemPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return true;
+    std::wstring finalPath(kLongestPathLength + 1, L'\0');
+    const DWORD length = ::GetFinalPathNameByHandleW(file, &finalPath[0], static_cast<DWORD>(finalPath.size()), 0);
+    ::CloseHandle(file);
+    if (length == 0 || length >= finalPath.size()) return true;
+    finalPath.resize(length);
+    // The system answers in the extended-length form.
+    if (finalPath.compare(0, 4, L"\\\\?\\") == 0) finalPath.erase(0, 4);
+    target = Utf8Argument(finalPath.c_str());
+    return true;
+}
+
 #else
+
+bool IsSymbolicLink(const std::string& path, std::string& target) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return false;
+    std::vector<char> buffer(4096);
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    target = length > 0 ? std::string(buffer.data(), static_cast<std::size_t>(length)) : std::string("its target");
+    return true;
+}
 
 std::vector<std::string> ToolArguments(int argc, char* argv[]) { return std::vector<std::string>(argv, argv + argc); }
 

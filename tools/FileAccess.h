@@ -30,6 +30,11 @@ struct FileRead {
 // bound bytes.
 FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::vector<unsigned char>& bytes);
 
+// Whether the path itself is a symbolic link (on Windows any reparse point:
+// a symbolic link or a junction), and then what it points at, as the
+// system names it.
+bool IsSymbolicLink(const std::string& path, std::string& target);
+
 #ifdef _WIN32
 // The wide path for the system's functions: from UTF-8, in the
 // extended-length form where it passes MAX_PATH.

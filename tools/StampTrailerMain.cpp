@@ -84,6 +84,13 @@ int WriteTrailer(const std::string& path, const std::string& login, const std::s
     if (loaded != kExitOk) return loaded;
     const std::string fileProblem = CheckStampable(bytes, info);
     if (!fileProblem.empty()) return Fail(kExitRefused, "refused: " + path + ": " + fileProblem);
+    // The stamped file takes the place of the name given: a link would
+    // become a file of its own and its target stay as it was.
+    std::string linkTarget;
+    if (IsSymbolicLink(path, linkTarget)) {
+        return Fail(kExitRefused, "refused: " + path + " is a symbolic link to " + PrintableText(linkTarget) +
+                                      "; stamp that file itself");
+    }
 
     WarnOfLeftovers(path);
     StampTrailer(bytes, info, login, service);

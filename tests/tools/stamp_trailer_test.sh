@@ -243,6 +243,18 @@ put_le32_at "$work/zeroed.exe" $((nt + 88)) 0
 "$tool" write "$work/zeroed.exe" "$login" "$service" >/dev/null 2>&1 || fail "checksum: the stamp was refused"
 [ "$(le32_at "$work/zeroed.exe" $((nt + 88)))" != 0 ] || fail "checksum: stamping left a zero checksum"
 
+# [Symbolic links] Stamping replaces the file at the name given: through a
+# link it would make the link a file of its own and leave the target
+# unstamped, so a link is refused, naming its target. (The Windows build
+# refuses a reparse point alike; under Wine a host link looks like its
+# target, so that refusal is not shown here.)
+cp "$work/stamped.exe" "$work/target.exe"
+ln -s "$work/target.exe" "$work/link.exe"
+expect_refusal "symbolic link" 2 "refused: $work/link\.exe is a symbolic link to $work/target\.exe; stamp that file itself" \
+    "$work/target.exe" write "$work/link.exe" http://a/l http://b/s
+[ -L "$work/link.exe" ] || fail "symbolic link: the link was replaced"
+rm -f "$work/link.exe" "$work/target.exe"
+
 if [ "$run_under_wine" = wine ]; then
     seconds=${STAMP_TEST_RUN_SECONDS:-5}
     timeout "$seconds" "${WINE:-wine}" "$input" </dev/null >/dev/null 2>&1
