@@ -102,6 +102,14 @@ constexpr bool IsShowableConfigText(const wchar_t* text) {
 // copy's window to the front and ends.
 constexpr const wchar_t kSingleInstanceSetting[] = L"singleInstance";
 
+// With it on, the running copy is found by two kernel objects: a mutex
+// named clientName and a mapping named clientName and this suffix. An
+// object's name has fewer than MAX_PATH (260) characters, and a backslash
+// would name a namespace, so the tools refuse a name that breaks either.
+// CreateMutexW: learn.microsoft.com/windows/win32/api/synchapi/nf-synchapi-createmutexw
+constexpr const wchar_t kRunningCopyNoticeSuffix[] = L" window";
+constexpr std::size_t kMaxKernelObjectNameLength = 259;
+
 // Carried by the shipped document and used by nothing; accepted by the tools.
 constexpr const wchar_t kUnusedLoginUrlSetting[] = L"loginURL";
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ConfigSettings.h"
 #include "ui/DuiString.h"
 #include "ui/readers/LongPath.h"
 
@@ -25,7 +26,7 @@ constexpr DWORD kPollMs = 50;
 // of its own, made from the mutex's.
 CDuiString NoticeName(const wchar_t* mutexName) {
     CDuiString name(mutexName);
-    name += L" window";
+    name += kRunningCopyNoticeSuffix;
     return name;
 }
 

@@ -39,6 +39,13 @@ bool IsSetting(const wchar_t* name) {
            Same(name, kUnusedLoginUrlSetting);
 }
 
+// The length in UTF-16 units, as Windows counts it, on every build.
+std::size_t UnitCount(const wchar_t* text) {
+    std::size_t units = 0;
+    for (; *text != 0; ++text) units += (static_cast<unsigned long>(*text) >> 16) != 0 ? 2 : 1;
+    return units;
+}
+
 // Whether the program shows this text rather than its own.
 bool IsShowableText(const wchar_t* value) {
     const std::size_t length = std::wcslen(value);
@@ -137,6 +144,7 @@ public:
         if (single != nullptr && !Same(single, L"true") && !Same(single, L"false")) {
             Fault("singleInstance " + Quoted(single) + " is neither true nor false");
         }
+        if (single != nullptr && Same(single, L"true")) CheckRunningCopyName();
         return m_result;
     }
 
@@ -196,6 +204,31 @@ private:
                    (rect[0] < 0 || rect[1] < 0 || rect[2] > m_result.frameWidth || rect[3] > m_result.frameHeight)) {
             Fault(text + " reaches outside the login window (" + std::to_string(m_result.frameWidth) + " x " +
                   std::to_string(m_result.frameHeight) + ", loginFrameSize)");
+        }
+    }
+
+    // The name that a second start finds the running copy by.
+    void CheckRunningCopyName() {
+        const wchar_t* name = Find(L"clientName");
+        if (name == nullptr) return;
+        const std::string consequence = "; the system cannot name the running copy's objects by it, so every start "
+                                        "would run a copy of its own";
+        bool blank = true;
+        for (const wchar_t* p = name; *p != 0; ++p) {
+            blank = blank && (*p == L' ' || *p == L'\t' || *p == L'\r' || *p == L'\n');
+        }
+        const std::size_t noticeLength = UnitCount(name) + UnitCount(kRunningCopyNoticeSuffix);
+        if (*name == 0) {
+            Fault("clientName is empty with singleInstance true" + consequence);
+        } else if (blank) {
+            Fault("clientName " + Quoted(name) + " is blank with singleInstance true" + consequence);
+        } else if (std::wcschr(name, L'\\') != nullptr) {
+            Fault("clientName " + Quoted(name) + " holds a backslash with singleInstance true" + consequence);
+        } else if (noticeLength > kMaxKernelObjectNameLength) {
+            Fault("clientName has " + std::to_string(UnitCount(name)) + " characters; with \"" +
+                  Utf8FromWide(kRunningCopyNoticeSuffix) + "\" the running copy's name would have " +
+                  std::to_string(noticeLength) + ", more than the " + std::to_string(kMaxKernelObjectNameLength) +
+                  " an object's name may have" + consequence);
         }
     }
 

@@ -555,6 +555,30 @@ done
 [ "$(grep -c '^signed ' "$work/out")" -eq 1 ] || fail "inspect of loud texts prints $(grep -c '^signed ' "$work/out") signed lines"
 LC_ALL=C grep -q "$(printf '[\001-\010\013-\037\177]')" "$work/out" && fail "inspect of loud texts prints a control character"
 
+# [Running-copy names] With singleInstance true the running copy is found
+# by objects named after clientName: a name the system cannot give them is
+# refused, by both builds alike.
+# name # message pattern # shell command run in the folder
+while IFS='#' read -r name pattern change; do
+    [ -z "$name" ] && continue
+    make_folder "$work/case"
+    (cd "$work/case" && eval "$change")
+    expect_refusal "$name" "$pattern" client.exe case bad.exe
+    same_verdict_on_windows "$name" client.exe case bad.exe
+done <<'CASES'
+empty name#config\.xml: clientName is empty with singleInstance true; the system cannot name#sed -i 's/"NorthRealm"/""/' config.xml
+blank name#config\.xml: clientName "  " is blank with singleInstance true#sed -i 's/"NorthRealm"/"  "/' config.xml
+backslashed name#config\.xml: clientName "Local\\\\North" holds a backslash#sed -i 's/"NorthRealm"/"Local\\North"/' config.xml
+name too long for the notice#config\.xml: clientName has 253 characters; with " window" the running copy's name would have 260, more than the 259#sed -i "s/\"NorthRealm\"/\"$(printf 'N%.0s' $(seq 253))\"/" config.xml
+CASES
+# The longest name that fits, and any name without the setting, brand.
+for change in "s/\"NorthRealm\"/\"$(printf 'N%.0s' $(seq 252))\"/" 's/"NorthRealm"/""/;s/<singleInstance value="true"/<singleInstance value="false"/'; do
+    make_folder "$work/case"
+    sed -i "$change" "$work/case/config.xml"
+    rm -f "$work/named.exe"
+    "$brand" "$client" "$work/case" "$work/named.exe" >/dev/null 2>"$work/err" || fail "brand after $change: $(cat "$work/err")"
+done
+
 [ -n "$brand_exe" ] && echo "brand.exe gave its verdict on $windows_verdicts broken folders"
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
