@@ -8,6 +8,7 @@
 #include "tools/ConfigDocument.h"
 #include "tools/ExclusiveFile.h"
 #include "tools/FileAccess.h"
+#include "tools/FileNameRule.h"
 #include "tools/LayoutCheck.h"
 #include "tools/Utf8Text.h"
 #include "ui/readers/AttributeValues.h"
@@ -60,10 +61,6 @@ bool LessNoCase(const std::string& a, const std::string& b) {
     });
 }
 
-bool IsAscii(const std::wstring& text) {
-    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c > 0 && c < 0x80; });
-}
-
 bool EndsWith(const wchar_t* text, const wchar_t* suffix) {
     const std::size_t length = std::wcslen(text);
     const std::size_t suffixLength = std::wcslen(suffix);
@@ -87,7 +84,7 @@ std::string ParseFault(const CMarkup& document) {
     return "is not a document the program can read (" + Utf8FromWide(document.GetLastErrorMessage()) + ")";
 }
 
-// The pictures a layout names, as flat ASCII names, or faults.
+// The pictures a layout names, as names the folder rule allows, or faults.
 std::vector<std::string> PicturesOfLayout(const CMarkup& document, const std::string& layout,
                                           std::vector<std::string>& pictures) {
     std::vector<std::string> faults;
@@ -95,10 +92,9 @@ std::vector<std::string> PicturesOfLayout(const CMarkup& document, const std::st
     CollectPictureNames(document.GetRoot(), names);
     for (const std::wstring& name : names) {
         const std::string narrow = Utf8FromWide(name.c_str());
-        if (!IsAscii(name)) {
-            faults.push_back(layout + ": the picture name \"" + PrintableText(narrow) + "\" is not plain ASCII");
-        } else if (name.find_first_of(L"/\\") != std::wstring::npos) {
-            faults.push_back(layout + ": the picture name \"" + PrintableText(narrow) + "\" is not a flat name in the folder");
+        const std::string fault = FolderFileNameFault(narrow);
+        if (!fault.empty()) {
+            faults.push_back(layout + ": the picture name \"" + PrintableText(narrow) + "\" " + fault);
         } else {
             pictures.push_back(narrow);
         }

@@ -34,6 +34,7 @@
 #include "tools/ConfigDocument.h"
 #include "tools/ExclusiveFile.h"
 #include "tools/FileAccess.h"
+#include "tools/FileNameRule.h"
 #include "tools/IconFile.h"
 #include "tools/PeImage.h"
 #include "tools/ResourceSection.h"
@@ -343,7 +344,11 @@ void PrintPackage(const ClientImage& client) {
     for (const std::string& name : archive.EntryNames()) {
         std::uint32_t size = 0;
         archive.FindDeclaredSize(name, size);
-        std::cout << "entry " << PrintableText(name) << " " << size << " bytes\n";
+        // A hostile file is looked at here, not refused: what extract
+        // would refuse is flagged.
+        const std::string nameFault = FolderFileNameFault(name);
+        std::cout << "entry " << PrintableText(name) << " " << size << " bytes"
+                  << (nameFault.empty() ? std::string() : " (a name that extract refuses: it " + nameFault + ")") << "\n";
     }
 }
 
@@ -381,20 +386,18 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
-// A package entry written as a file of the folder: a flat printable ASCII
-// name that cannot leave it, nor take the place of the folder's other files
-// or of another entry on a file system that ignores case.
-bool IsSafeEntryName(const std::string& name, std::vector<std::string>& taken) {
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos) return false;
-    for (unsigned char c : name) {
-        if (c < 0x20 || c >= 0x7F) return false;
-    }
+// A package entry written as a file of the folder: a name the folder rule
+// allows that does not take the place of the folder's other files or of
+// another entry on a file system that ignores case. Empty, or the cause.
+std::string EntryNameFault(const std::string& name, std::vector<std::string>& taken) {
+    const std::string fault = FolderFileNameFault(name);
+    if (!fault.empty()) return fault;
     const std::string lower = LowerAscii(name);
     for (const std::string& other : taken) {
-        if (other == lower) return false;
+        if (other == lower) return "is not a file of its own in the folder (another file has that name, in some case)";
     }
     taken.push_back(lower);
-    return true;
+    return std::string();
 }
 
 // A file of the folder to be: its bytes, or the package entry of its name,
@@ -426,9 +429,9 @@ std::vector<std::string> CollectBrandFolder(const std::string& clientPath, const
     } else {
         std::vector<std::string> taken = {"config.xml", "app.ico", LowerAscii(kVersionFile), "addresses.txt"};
         for (const std::string& name : archive.EntryNames()) {
-            if (!IsSafeEntryName(name, taken)) {
-                faults.push_back(clientPath + ": the package entry \"" + PrintableText(name) +
-                                 "\" is not a flat file name of its own in the folder");
+            const std::string nameFault = EntryNameFault(name, taken);
+            if (!nameFault.empty()) {
+                faults.push_back(clientPath + ": the package entry \"" + PrintableText(name) + "\" " + nameFault);
                 continue;
             }
             const ZipEntryFault fault = archive.CheckEntry(name);
@@ -468,7 +471,7 @@ bool WriteBrandFolder(const std::string& folder, const ZipArchive& archive, cons
         Bytes inflated;
         if (file.fromPackage && !archive.FindEntry(file.name, inflated)) {
             problem = "the package entry no longer reads";
-        } else if (WriteThroughExclusiveTemporary(path, ".extracting", file.fromPackage ? inflated : file.bytes,
+        } else if (WriteThroughExclusiveTemporary(path, kExtractTemporarySuffix, file.fromPackage ? inflated : file.bytes,
                                                   TargetRule::MustNotExist, std::string(), problem)) {
             written.push_back(path);
             continue;

@@ -549,7 +549,7 @@ open(path, 'wb').write(data)
 PY
 run_both "inspect of loud texts" 0 inspect loud.exe
 for line in 'text exitQuestion = Leave?\nsigned yes\x1b[2J\\' 'version CompanyName = Loud\x07 Games \u009b' \
-    "entry mini\\x1b]0;x.p $(stat -c %s "$skin/minibtn.png") bytes" 'login address http://a/\x1b[2J\u202e' 'service address http://b/\nsigned yes'; do
+    "entry mini\\x1b]0;x.p $(stat -c %s "$skin/minibtn.png") bytes (a name that extract refuses: it holds a control character (0x1B))" 'login address http://a/\x1b[2J\u202e' 'service address http://b/\nsigned yes'; do
     grep -qxF -- "$line" "$work/out" || fail "inspect of loud texts lacks \"$line\": $(grep -a 'exitQuestion\|Company\|mini\|address' "$work/out")"
 done
 [ "$(grep -c '^signed ' "$work/out")" -eq 1 ] || fail "inspect of loud texts prints $(grep -c '^signed ' "$work/out") signed lines"
@@ -578,6 +578,44 @@ for change in "s/\"NorthRealm\"/\"$(printf 'N%.0s' $(seq 252))\"/" 's/"NorthReal
     rm -f "$work/named.exe"
     "$brand" "$client" "$work/case" "$work/named.exe" >/dev/null 2>"$work/err" || fail "brand after $change: $(cat "$work/err")"
 done
+
+# [Names Windows cannot hold] One rule for picture names and package
+# entries: brand refuses such a picture name, extract such an entry before
+# it writes anything, and inspect flags it; both builds alike.
+# name # message pattern # shell command run in the folder
+while IFS='#' read -r name pattern change; do
+    [ -z "$name" ] && continue
+    make_folder "$work/case"
+    (cd "$work/case" && eval "$change")
+    expect_refusal "$name" "$pattern" client.exe case bad.exe
+    same_verdict_on_windows "$name" client.exe case bad.exe
+done <<'CASES'
+wildcards in a picture name#playGameWindow\.xml: the picture name "a\*b\?\.png" holds "\*", which Windows does not allow#sed -i 's/kefubtn\.png/a*b?.png/g' playGameWindow.xml
+device as a picture name#playGameWindow\.xml: the picture name "NUL\.png" is a device name on Windows \(NUL\)#sed -i 's/kefubtn\.png/NUL.png/g' playGameWindow.xml
+drive in a picture name#playGameWindow\.xml: the picture name "C:x\.png" holds ":"#sed -i 's/kefubtn\.png/C:x.png/g' playGameWindow.xml
+picture name with a trailing dot#playGameWindow\.xml: the picture name "kefubtn\.png\." ends with a dot or a space#sed -i 's/kefubtn\.png/kefubtn.png./g' playGameWindow.xml
+CASES
+python3 - "$client" "$work/names.exe" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+for old, new in [(b'refreshbtn.png', b'addresses.txt.'), (b'kefubtn.png', b'CONOUT$.png'), (b'minibtn.png', b'a*b?c<d.png'),
+                 (b'maxbtn.png', b'COM\xc2\xb9 .png'), (b'closebtn.png', b'NUL..txt.png'), (b'close_h.png', b'C:close.png')]:
+    assert len(old) == len(new) and data.count(old) == 2, old  # its local header and its directory record
+    data = data.replace(old, new)
+open(sys.argv[2], 'wb').write(data)
+PY
+rm -rf "$work/hostile-out"
+run_both "extract of names Windows cannot hold" 2 extract names.exe hostile-out
+for line in 'addresses.txt." ends with a dot or a space' 'CONOUT$.png" is a device name on Windows (CONOUT$)' \
+    'a*b?c<d.png" holds "*"' 'COM¹ .png" is a device name on Windows (COM¹)' 'NUL..txt.png" is a device name on Windows (NUL)' \
+    'C:close.png" holds ":"'; do
+    grep -qF "brand: names.exe: the package entry \"$line" "$work/err" || fail "extract does not refuse \"$line\": $(cat "$work/err")"
+done
+[ -e "$work/hostile-out" ] && fail "extract of names Windows cannot hold wrote a folder"
+run_both "inspect of names Windows cannot hold" 0 inspect names.exe
+grep -qxF 'entry NUL..txt.png 3581 bytes (a name that extract refuses: it is a device name on Windows (NUL))' "$work/out" ||
+    fail "inspect does not flag the device name: $(grep '^entry' "$work/out")"
+grep -qxF 'entry login.xml 971 bytes' "$work/out" || fail "inspect flags a good name: $(grep '^entry' "$work/out")"
 
 [ -n "$brand_exe" ] && echo "brand.exe gave its verdict on $windows_verdicts broken folders"
 if [ "$failures" -ne 0 ]; then
