@@ -47,7 +47,9 @@ std::string AddressFault(const std::string& address, const char* name) {
         }
         at += length;
     }
-    if (WebSchemeLength(address) == 0) return the + " is not an http:// or https:// address";
+    if (WebSchemeLength(address) == 0) {
+        return the + " is not an http:// or https:// address (\"" + PrintableText(address) + "\")";
+    }
     if (WebSchemeLength(address) == address.size()) return the + " names no host after its scheme";
     return std::string();
 }

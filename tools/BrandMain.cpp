@@ -165,26 +165,17 @@ std::vector<std::string> ReadClient(const std::string& path, ClientImage& client
     return faults;
 }
 
-// The client's trailer as the program reads it: one field behind the last
-// section, missing bytes counting as zero, cut at every bar.
-std::vector<std::string> TrailerPieces(const ClientImage& client) {
-    unsigned char field[kTrailerFieldSize] = {};
-    const std::size_t end = client.info.lastSectionEnd;
-    for (std::size_t i = 0; i < kTrailerFieldSize && end + i < client.bytes.size(); ++i) field[i] = client.bytes[end + i];
-    return SplitText(TrailerTextFromField(field, kTrailerFieldSize), "|");
-}
-
 // Without addresses the branded client keeps the client's own, which must
 // pass the same rules as new ones.
 std::vector<std::string> TakeClientTrailer(const ClientImage& client, const std::string& clientPath,
                                            BrandContent& content) {
-    const std::vector<std::string> pieces = TrailerPieces(client);
-    if (pieces.size() < 2) {
+    const TrailerReading trailer = ReadFileTrailer(client.bytes, client.info);
+    if (trailer.servicePiece.empty()) {
         return {clientPath + ": carries no trailer with two addresses to keep; give the login and the service "
                              "address in addresses.txt, one a line, or as two arguments after the output file"};
     }
-    content.loginAddress = pieces[0];
-    content.serviceAddress = pieces[1];
+    content.loginAddress = trailer.loginPiece;
+    content.serviceAddress = trailer.servicePiece;
     std::vector<std::string> faults;
     for (const std::string& fault : AddressPairFaults(content.loginAddress, content.serviceAddress)) {
         faults.push_back(clientPath + ": its trailer, which would be kept: " + fault);
@@ -360,10 +351,17 @@ void PrintIcon(const ClientImage& client) {
     }
 }
 
+// What the program takes from the trailer, whether it is in the stamping
+// tool's form, and which rule of that tool a piece breaks: what
+// stamp-trailer read says of it.
 void PrintTrailer(const ClientImage& client) {
-    const std::vector<std::string> pieces = TrailerPieces(client);
-    std::cout << "login address " << (pieces.size() > 0 ? PrintableText(pieces[0]) : "(none)") << "\n";
-    std::cout << "service address " << (pieces.size() > 1 ? PrintableText(pieces[1]) : "(none)") << "\n";
+    const TrailerReading trailer = ReadFileTrailer(client.bytes, client.info);
+    std::cout << "login address " << (trailer.loginPiece.empty() ? "(none)" : PrintableText(trailer.loginPiece)) << "\n";
+    std::cout << "service address " << (trailer.servicePiece.empty() ? "(none)" : PrintableText(trailer.servicePiece))
+              << "\n";
+    std::cout << "trailer " << (trailer.inToolsForm ? "in" : "not in") << " the stamping tool's form; "
+              << ProgramTakesLine(trailer) << "\n";
+    for (const std::string& fault : TrailerRuleFaults(trailer)) std::cout << "trailer breaks a rule: " << fault << "\n";
 }
 
 int Inspect(const std::string& clientPath) {
@@ -451,12 +449,12 @@ std::vector<std::string> CollectBrandFolder(const std::string& clientPath, const
         notes.push_back("no version resource, so no " + std::string(kVersionFile) +
                         " (branding then keeps the client's version resource)");
     }
-    const std::vector<std::string> pieces = TrailerPieces(client);
-    if (pieces.size() == 2 && !pieces[0].empty() && !pieces[1].empty()) {
-        const std::string text = pieces[0] + "\r\n" + pieces[1] + "\r\n";
+    const TrailerReading trailer = ReadFileTrailer(client.bytes, client.info);
+    if (trailer.inToolsForm) {
+        const std::string text = trailer.loginPiece + "\r\n" + trailer.servicePiece + "\r\n";
         files.push_back({"addresses.txt", Bytes(text.begin(), text.end())});
     } else {
-        notes.push_back("no address trailer, so no addresses.txt");
+        notes.push_back("no address trailer of the stamping tool's form, so no addresses.txt");
     }
     return faults;
 }

@@ -52,6 +52,15 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
     return length;
 }
 
+bool IsUtf8Text(const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
 std::uint32_t Utf8Character(const std::string& text, std::size_t at, std::size_t length) {
     static const unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
     std::uint32_t character = static_cast<unsigned char>(text[at]) & kLeadMask[length];

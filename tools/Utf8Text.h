@@ -15,6 +15,9 @@
 // not UTF-8 (RFC 3629).
 std::size_t Utf8SequenceLength(const std::string& text, std::size_t at);
 
+// Whether every byte of the text belongs to a UTF-8 sequence.
+bool IsUtf8Text(const std::string& text);
+
 // The character of the sequence of that length at text[at].
 std::uint32_t Utf8Character(const std::string& text, std::size_t at, std::size_t length);
 

@@ -553,6 +553,22 @@ for line in 'text exitQuestion = Leave?\nsigned yes\x1b[2J\\' 'version CompanyNa
     grep -qxF -- "$line" "$work/out" || fail "inspect of loud texts lacks \"$line\": $(grep -a 'exitQuestion\|Company\|mini\|address' "$work/out")"
 done
 [ "$(grep -c '^signed ' "$work/out")" -eq 1 ] || fail "inspect of loud texts prints $(grep -c '^signed ' "$work/out") signed lines"
+# What stamp-trailer read says of the same trailer.
+grep -qxF "trailer in the stamping tool's form; the program takes the login address http://a/\x1b[2J\u202e and the service address http://b/\nsigned yes" "$work/out" ||
+    fail "inspect of loud texts: $(grep '^trailer' "$work/out")"
+grep -qF "trailer breaks a rule: the login address holds a control character (0x1B) at character 10" "$work/out" ||
+    fail "inspect does not name the rule the trailer breaks: $(grep '^trailer' "$work/out")"
+# A trailer not of the tool's form still gives the program its addresses.
+python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); e = d.rfind(b"http://127.0.0.1:9/client/login")
+open(sys.argv[2], "wb").write(d[:e] + b"|http://x/|http://y/\x00")' "$work/north.exe" "$work/odd-trailer.exe"
+run_both "inspect of a trailer not of the tool's form" 0 inspect odd-trailer.exe
+for line in "login address http://x/" "service address http://y/" \
+    "trailer not in the stamping tool's form; the program takes the login address http://x/ and the service address http://y/"; do
+    grep -qxF "$line" "$work/out" || fail "inspect of a trailer not of the tool's form lacks \"$line\": $(grep 'address\|^trailer' "$work/out")"
+done
+(cd "$work" && "$stamp" read odd-trailer.exe) >"$work/out" 2>"$work/err"
+[ $? -eq 3 ] && grep -qxF "the program takes the login address http://x/ and the service address http://y/" "$work/out" ||
+    fail "stamp-trailer read of a trailer not of the tool's form: $(cat "$work/out" "$work/err")"
 LC_ALL=C grep -q "$(printf '[\001-\010\013-\037\177]')" "$work/out" && fail "inspect of loud texts prints a control character"
 
 # [Running-copy names] With singleInstance true the running copy is found
