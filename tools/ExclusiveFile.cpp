@@ -20,7 +20,7 @@ namespace {
 
 #ifdef _WIN32
 
-std::string SystemMessage(DWORD error) { return "system error " + std::to_string(error); }
+std::string SystemMessage(DWORD error) { return SystemErrorText(error); }
 
 // CREATE_NEW fails on any existing name; FILE_FLAG_OPEN_REPARSE_POINT keeps a
 // link at that name from being followed in any case.

@@ -38,7 +38,7 @@ std::wstring WideFromUtf8(const std::string& text) {
     return wide;
 }
 
-std::string SystemError(DWORD error) { return "system error " + std::to_string(error); }
+std::string SystemError(DWORD error) { return SystemErrorText(error); }
 
 #else
 
@@ -49,6 +49,32 @@ std::string SystemError(int error) { return std::strerror(error); }
 }  // namespace
 
 #ifdef _WIN32
+
+std::string SystemErrorText(unsigned long error) {
+    // System error codes: learn.microsoft.com/windows/win32/debug/system-error-codes--0-499-
+    struct Cause {
+        DWORD code;
+        const char* words;
+    };
+    static const Cause kCauses[] = {
+        {ERROR_FILE_NOT_FOUND, "there is no such file"},
+        {ERROR_PATH_NOT_FOUND, "a folder on the way does not exist"},
+        {ERROR_ACCESS_DENIED, "access is denied"},
+        {ERROR_INVALID_HANDLE, "the name is a device's, not a file's"},
+        {ERROR_SHARING_VIOLATION, "another program has the file open"},
+        {ERROR_LOCK_VIOLATION, "another program has locked the file"},
+        {ERROR_HANDLE_DISK_FULL, "the disk is full"},
+        {ERROR_DISK_FULL, "the disk is full"},
+        {ERROR_WRITE_PROTECT, "the disk is write-protected"},
+        {ERROR_INVALID_NAME, "Windows cannot hold that name (a device name, or a character such as < > : \" | ? *)"},
+        {ERROR_FILENAME_EXCED_RANGE, "the name or the path is too long"},
+        {ERROR_DIRECTORY, "the name is not a folder's"},
+    };
+    for (const Cause& cause : kCauses) {
+        if (cause.code == error) return std::string(cause.words) + ", system error " + std::to_string(error);
+    }
+    return "system error " + std::to_string(error);
+}
 
 std::wstring SystemPath(const std::string& path) { return PathForOpening(WideFromUtf8(path)); }
 

@@ -36,6 +36,10 @@ FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::vector
 bool IsSymbolicLink(const std::string& path, std::string& target);
 
 #ifdef _WIN32
+// A system error code as a fault line gives it: the cause in words where
+// it is one an operator meets ("access is denied, system error 5"), the
+// bare code otherwise.
+std::string SystemErrorText(unsigned long error);
 // The wide path for the system's functions: from UTF-8, in the
 // extended-length form where it passes MAX_PATH.
 std::wstring SystemPath(const std::string& path);

@@ -633,6 +633,28 @@ grep -qxF 'entry NUL..txt.png 3581 bytes (a name that extract refuses: it is a d
     fail "inspect does not flag the device name: $(grep '^entry' "$work/out")"
 grep -qxF 'entry login.xml 971 bytes' "$work/out" || fail "inspect flags a good name: $(grep '^entry' "$work/out")"
 
+# [Named causes] A fault says what went wrong, not only a number: an entry
+# whose data do not match their CRC, and (on Windows) a folder that cannot
+# be made because one on the way is missing.
+python3 - "$client" "$work/crc.exe" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+record = data.find(b'PK\x01\x02')
+while data[record + 46:record + 46 + 9] != b'login.xml':
+    record = data.find(b'PK\x01\x02', record + 4)
+struct.pack_into('<I', data, record + 16, struct.unpack_from('<I', data, record + 16)[0] ^ 1)
+open(sys.argv[2], 'wb').write(data)
+PY
+rm -rf "$work/hostile-out"
+run_both "extract of an entry with a bad CRC" 2 extract crc.exe hostile-out
+grep -qxF "brand: crc.exe: the package entry login.xml cannot be extracted: its data do not match their CRC" "$work/err" ||
+    fail "extract of an entry with a bad CRC: $(cat "$work/err")"
+if [ -n "$brand_exe" ]; then
+    (cd "$work" && "${WINE:-wine}" "$brand_exe" extract "$client" "missing/out") </dev/null >"$work/wout" 2>"$work/werr"
+    [ $? -eq 1 ] && grep -q "missing/out: cannot be made: a folder on the way does not exist, system error 3" "$work/werr" ||
+        fail "Windows extract below a missing folder: $(cat "$work/werr")"
+fi
+
 [ -n "$brand_exe" ] && echo "brand.exe gave its verdict on $windows_verdicts broken folders"
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
