@@ -26,6 +26,12 @@ std::string Hex(unsigned char c) {
     return text;
 }
 
+std::string CodePointText(std::uint32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+    return text;
+}
+
 // The first fault of one address, or empty.
 std::string AddressFault(const std::string& address, const char* name) {
     const std::string the = std::string("the ") + name;
@@ -44,6 +50,15 @@ std::string AddressFault(const std::string& address, const char* name) {
         const std::size_t length = Utf8SequenceLength(address, at);
         if (length == 0) {
             return the + " is not UTF-8 text (byte " + Hex(c) + " at byte " + std::to_string(at + 1) + ")";
+        }
+        const std::uint32_t code = Utf8Character(address, at, length);
+        if ((code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029) {
+            return the + " holds the control character " + CodePointText(code) + " at character " +
+                   std::to_string(character + 1) + "; an address holds no control character";
+        }
+        if (IsBidirectionalControl(code)) {
+            return the + " holds the bidirectional control " + CodePointText(code) + " at character " +
+                   std::to_string(character + 1) + ", which makes it show otherwise than it reads";
         }
         at += length;
     }

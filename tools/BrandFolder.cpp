@@ -293,7 +293,13 @@ std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::s
     std::vector<std::string> faults;
     ConfigCheck config;
     const std::string configPath = Join(folder, kConfigFile);
-    if (ReadFolderFile(configPath, kMaxConfigDocumentSize, "the configuration document", content.config, faults)) {
+    TextFileFault textFault;
+    const bool configRead =
+        ReadFolderFile(configPath, kMaxConfigDocumentSize, "the configuration document", content.config, faults);
+    if (configRead && FindTextFileFault(content.config, textFault)) {
+        // The program's reader would take such bytes for something else.
+        faults.push_back(configPath + ": line " + std::to_string(textFault.line) + ": " + textFault.problem);
+    } else if (configRead) {
         config = CheckConfigDocument(content.config, configPath);
         Append(faults, config.faults);
         Append(content.warnings, config.warnings);

@@ -354,6 +354,13 @@ std::string VersionText(const std::uint16_t (&version)[4]) {
 std::vector<std::string> ReadVersionFile(const Bytes& file, const std::string& fileName,
                                          const VersionDefaults& defaults, VersionInfo& info) {
     info = VersionInfo();
+    // The raw bytes first: a byte that is not UTF-8 would otherwise be read
+    // as something, and a bidirectional control shows a text otherwise than
+    // it reads.
+    TextFileFault textFault;
+    if (FindTextFileFault(file, textFault)) {
+        return {fileName + ": line " + std::to_string(textFault.line) + ": " + textFault.problem};
+    }
     std::vector<FileLine> lines;
     std::vector<std::string> faults = ReadLines(file, fileName, lines);
     std::vector<std::pair<std::string, std::string>> given;

@@ -655,6 +655,26 @@ if [ -n "$brand_exe" ]; then
         fail "Windows extract below a missing folder: $(cat "$work/werr")"
 fi
 
+# [Raw bytes of the text files] config.xml and version.ini are UTF-8: a
+# byte that is not, or a bidirectional control, is refused with its line,
+# as is such a control in an address; by both builds alike.
+# name # message pattern # shell command run in the folder
+while IFS='#' read -r name pattern change; do
+    [ -z "$name" ] && continue
+    make_folder "$work/case"
+    (cd "$work/case" && eval "$change")
+    expect_refusal "$name" "$pattern" client.exe case bad.exe
+    same_verdict_on_windows "$name" client.exe case bad.exe
+done <<'CASES'
+Latin-1 in the configuration#config\.xml: line 11: is not UTF-8 text \(byte 0xE9 at character 38\)#sed -i 's/Show the game/Show the gam\xe9/' config.xml
+an overlong form in the configuration#config\.xml: line 10: is not UTF-8 text \(byte 0xC0 at character 22\)#sed -i 's/North Realm/\xc0\xafNorth/' config.xml
+a reordering control in a text#config\.xml: line 12: holds the bidirectional control U\+202E at character 31#sed -i 's/"Leave"/"Leave\xe2\x80\xaeevael"/' config.xml
+Latin-1 in the version file#version\.ini: line 6: is not UTF-8 text \(byte 0xE9 at character 24\)#sed -i 's/North Games Ltd\./North Gam\xe9s/' version.ini
+an isolate in the version file#version\.ini: line 5: holds the bidirectional control U\+2066 at character 15#sed -i 's/^ProductName = North/ProductName = \xe2\x81\xa6North/' version.ini
+a reordering control in an address#addresses\.txt: the login address holds the bidirectional control U\+202E at character 19#printf 'http://127.0.0.1/a\342\200\256b\nhttp://b/s\n' >addresses.txt
+a C1 control in an address#addresses\.txt: the service address holds the control character U\+009B at character 10#printf 'http://a/l\nhttp://b/\302\233s\n' >addresses.txt
+CASES
+
 [ -n "$brand_exe" ] && echo "brand.exe gave its verdict on $windows_verdicts broken folders"
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
