@@ -84,6 +84,9 @@ static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::MissingFileCaption)
 constexpr const wchar_t kShippedLoginWindowTitle[] = L"Corvanth";
 constexpr const wchar_t kShippedTitleLabelText[] = L"Corvanth";
 constexpr const wchar_t kShippedGameWindowTitle[] = L"Quilvar";
+// The shipped clientName (skin/config.xml): a brand that changes it without
+// giving windowTitle keeps the shipped titles above, which the tools warn of.
+constexpr const wchar_t kShippedClientName[] = L"Corvanth";
 
 // Whether the program can show a text the document gives: not empty, and
 // no longer than the bound. Counted in UTF-16 units, as Windows holds the

@@ -140,6 +140,15 @@ public:
                   "would count as the game's");
         }
         CheckTexts();
+        if (Find(kUnusedLoginUrlSetting) != nullptr) {
+            Warn("loginURL is read by nothing; the login page is the login address (addresses.txt or the arguments)");
+        }
+        const wchar_t* name = Find(L"clientName");
+        if (name != nullptr && !Same(name, kShippedClientName) && Find(kWindowTitleSetting) == nullptr) {
+            Warn("clientName is " + Quoted(name) + " but windowTitle is not given: the windows will still be titled \"" +
+                 Utf8FromWide(kShippedLoginWindowTitle) + "\" and \"" + Utf8FromWide(kShippedGameWindowTitle) +
+                 "\" (give windowTitle)");
+        }
         const wchar_t* single = Find(kSingleInstanceSetting);
         if (single != nullptr && !Same(single, L"true") && !Same(single, L"false")) {
             Fault("singleInstance " + Quoted(single) + " is neither true nor false");
@@ -318,7 +327,8 @@ bool ReadConfigValues(const Bytes& document, ConfigValues& values) {
         if (value != nullptr) values.settings.push_back({Utf8FromWide(setting), Utf8FromWide(value)});
     }
     const wchar_t* loginUrl = find(kUnusedLoginUrlSetting);
-    if (loginUrl != nullptr) values.settings.push_back({Utf8FromWide(kUnusedLoginUrlSetting), Utf8FromWide(loginUrl)});
+    values.hasUnusedLoginUrl = loginUrl != nullptr;
+    if (loginUrl != nullptr) values.unusedLoginUrl = Utf8FromWide(loginUrl);
     for (const ConfigTextSetting& text : kConfigTextSettings) {
         const wchar_t* value = find(text.name);
         const wchar_t* shown = value != nullptr && IsShowableText(value) ? value : text.shippedText;
@@ -336,6 +346,15 @@ Bytes WriteConfigDocument(const ConfigValues& values) {
     AppendLine(out, "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
     AppendLine(out, "<microClient>");
     for (const auto& setting : values.settings) AppendElement(out, setting.first, setting.second);
+    if (values.hasUnusedLoginUrl) {
+        // A comment ends at the first "--".
+        std::string value = values.unusedLoginUrl;
+        for (std::size_t dashes = value.find("--"); dashes != std::string::npos; dashes = value.find("--", dashes)) {
+            value.replace(dashes, 2, "- -");
+        }
+        AppendLine(out, "\t<!-- " + Utf8FromWide(kUnusedLoginUrlSetting) + " \"" + value +
+                            "\" was carried and is read by nothing: the login page is the trailer's first address -->");
+    }
     if (!values.hasWindowTitle) {
         AppendLine(out, "\t<!-- <" + Utf8FromWide(kWindowTitleSetting) +
                             " value=\"...\"/> is not given: the login window and the title label show \"Corvanth\", "

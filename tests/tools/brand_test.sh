@@ -675,6 +675,28 @@ a reordering control in an address#addresses\.txt: the login address holds the b
 a C1 control in an address#addresses\.txt: the service address holds the control character U\+009B at character 10#printf 'http://a/l\nhttp://b/\302\233s\n' >addresses.txt
 CASES
 
+# [The new operator's warnings] A changed clientName without windowTitle
+# keeps the shipped titles; loginURL is read by nothing: brand says so, and
+# extract writes loginURL only as a comment, so that a folder written out
+# from the shipped client brands without that warning.
+make_folder "$work/case"
+sed -i 's|</microClient>|\t<loginURL value="http://www.example.com/login"/>\n&|' "$work/case/config.xml"
+rm -f "$work/warned.exe"
+"$brand" "$client" "$work/case" "$work/warned.exe" >/dev/null 2>"$work/err" || fail "warnings of the trial: $(cat "$work/err")"
+grep -qF 'warning: case/config.xml: clientName is "NorthRealm" but windowTitle is not given: the windows will still be titled "Corvanth" and "Quilvar"' \
+    <(sed "s|$work/||" "$work/err") || fail "no warning of the shipped titles: $(cat "$work/err")"
+grep -q 'warning: .*config\.xml: loginURL is read by nothing' "$work/err" || fail "no warning of loginURL: $(cat "$work/err")"
+sed -i 's|</microClient>|\t<windowTitle value="North Realm"/>\n&|; /loginURL/d' "$work/case/config.xml"
+rm -f "$work/warned.exe"
+"$brand" "$client" "$work/case" "$work/warned.exe" >/dev/null 2>"$work/err" || fail "a titled brand: $(cat "$work/err")"
+grep -q 'windowTitle is not given\|loginURL' "$work/err" && fail "a titled brand without loginURL is warned of: $(cat "$work/err")"
+grep -q '<!-- loginURL "http://www.example.com/game/kvlm/pc.phtml" was carried and is read by nothing' "$work/extracted-client/config.xml" ||
+    fail "extract does not name loginURL as unread: $(grep -a loginURL "$work/extracted-client/config.xml")"
+grep -q '^[[:space:]]*<loginURL' "$work/extracted-client/config.xml" && fail "extract writes loginURL as a setting"
+rm -f "$work/again.exe"
+"$brand" "$client" "$work/extracted-client" "$work/again.exe" >/dev/null 2>"$work/err" || fail "brand of the extracted client: $(cat "$work/err")"
+grep -q 'loginURL' "$work/err" && fail "the extracted folder is warned of loginURL: $(cat "$work/err")"
+
 [ -n "$brand_exe" ] && echo "brand.exe gave its verdict on $windows_verdicts broken folders"
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
