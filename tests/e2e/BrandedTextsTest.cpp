@@ -60,13 +60,16 @@ public:
     OtherProgramWindow(const OtherProgramWindow&) = delete;
     OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
 
-    // Puts it in front; false if it did not get there.
+    // Puts it in front; false if it did not get there. Asked again while it
+    // waits: a client that has just been minimised may still move the
+    // activation on (seen under load), which would take one request back.
     bool BringToFront() const {
-        ::SetForegroundWindow(m_hWnd);
         return WaitUntil([&] {
             MSG message;
             while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
-            return ::GetForegroundWindow() == m_hWnd;
+            if (::GetForegroundWindow() == m_hWnd) return true;
+            ::SetForegroundWindow(m_hWnd);
+            return false;
         });
     }
 
