@@ -31,10 +31,8 @@ void ReportUnopenableFile(const wchar_t* path) {
 // "|" or fewer pieces. The tools stamp UTF-8, so the piece is read as UTF-8;
 // a piece that is not valid UTF-8 gives no address rather than a guess.
 CDuiString TrailerAddressPiece(const std::string& trailer, std::size_t index) {
-    if (trailer.find('|') == std::string::npos) return CDuiString();
-    const std::vector<std::string> pieces = SplitText(trailer, "|");
-    if (index >= pieces.size()) return CDuiString();
-    const std::string& piece = pieces[index];
+    const std::string piece = TrailerPiece(trailer, index);
+    if (piece.empty()) return CDuiString();
     const int length = static_cast<int>(piece.size());
     const int count = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, piece.data(), length, nullptr, 0);
     if (count <= 0) return CDuiString();

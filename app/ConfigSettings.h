@@ -92,6 +92,9 @@ static_assert(SameConfigName(ConfigTextSettingOf(ConfigText::RetryCommand).name,
 constexpr const wchar_t kShippedLoginWindowTitle[] = L"Corvanth";
 constexpr const wchar_t kShippedTitleLabelText[] = L"Corvanth";
 constexpr const wchar_t kShippedGameWindowTitle[] = L"Quilvar";
+// The shipped clientName (skin/config.xml): a brand that changes it without
+// giving windowTitle keeps the shipped titles above, which the tools warn of.
+constexpr const wchar_t kShippedClientName[] = L"Corvanth";
 
 // Whether the program can show a text the document gives: not empty, and
 // no longer than the bound. Counted in UTF-16 units, as Windows holds the
@@ -109,6 +112,14 @@ constexpr bool IsShowableConfigText(const wchar_t* text) {
 // Off unless its value is "true": a second start then brings the running
 // copy's window to the front and ends.
 constexpr const wchar_t kSingleInstanceSetting[] = L"singleInstance";
+
+// With it on, the running copy is found by two kernel objects: a mutex
+// named clientName and a mapping named clientName and this suffix. An
+// object's name has fewer than MAX_PATH (260) characters, and a backslash
+// would name a namespace, so the tools refuse a name that breaks either.
+// CreateMutexW: learn.microsoft.com/windows/win32/api/synchapi/nf-synchapi-createmutexw
+constexpr const wchar_t kRunningCopyNoticeSuffix[] = L" window";
+constexpr std::size_t kMaxKernelObjectNameLength = 259;
 
 // Carried by the shipped document and used by nothing; accepted by the tools.
 constexpr const wchar_t kUnusedLoginUrlSetting[] = L"loginURL";

@@ -1,6 +1,11 @@
 #include "app/SingleInstance.h"
 
+#include <string>
+#include <vector>
+
+#include "app/ConfigSettings.h"
 #include "ui/DuiString.h"
+#include "ui/readers/LongPath.h"
 
 namespace {
 
@@ -21,8 +26,53 @@ constexpr DWORD kPollMs = 50;
 // of its own, made from the mutex's.
 CDuiString NoticeName(const wchar_t* mutexName) {
     CDuiString name(mutexName);
-    name += L" window";
+    name += kRunningCopyNoticeSuffix;
     return name;
+}
+
+// What a file is, whatever path names it: short names, "\\?\" forms,
+// subst drives and links all reach the same volume and file index.
+// GetFileInformationByHandle: learn.microsoft.com/windows/win32/api/fileapi/nf-fileapi-getfileinformationbyhandle
+struct FileIdentity {
+    DWORD volumeSerial = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+
+    bool operator==(const FileIdentity& other) const {
+        return volumeSerial == other.volumeSerial && indexHigh == other.indexHigh && indexLow == other.indexLow;
+    }
+};
+
+// The identity of the executable file a process runs; false when the
+// process or its file cannot be asked.
+bool ExecutableIdentity(HANDLE process, FileIdentity& identity) {
+    // The longest path the system gives, so that a copy installed deep in
+    // the file system is not taken for a stranger.
+    std::vector<wchar_t> path(kLongestPathLength + 1);
+    DWORD length = static_cast<DWORD>(path.size());
+    if (!::QueryFullProcessImageNameW(process, 0, path.data(), &length)) return false;
+    const std::wstring opened = PathForOpening(std::wstring(path.data(), length));
+    const ScopedHandle file(::CreateFileW(opened.c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (!file.IsValid() || !::GetFileInformationByHandle(file.Get(), &information)) return false;
+    identity.volumeSerial = information.dwVolumeSerialNumber;
+    identity.indexHigh = information.nFileIndexHigh;
+    identity.indexLow = information.nFileIndexLow;
+    return true;
+}
+
+// Whether the process runs this program's own executable file. A record
+// that any other program wrote (a squatter that made the notice first, or
+// one that wrote over it) names a window of that program, and must bring
+// nothing forward.
+bool RunsThisExecutable(DWORD processId) {
+    const ScopedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    FileIdentity theirs;
+    FileIdentity ours;
+    return process.IsValid() && ExecutableIdentity(process.Get(), theirs) &&
+           ExecutableIdentity(::GetCurrentProcess(), ours) && theirs == ours;
 }
 
 bool ReadPublishedCopy(const wchar_t* mutexName, DWORD& processId, HWND& loginWindow) {
@@ -38,7 +88,7 @@ bool ReadPublishedCopy(const wchar_t* mutexName, DWORD& processId, HWND& loginWi
     // A handle that outlived its window may have been given to another.
     DWORD windowProcessId = 0;
     ::GetWindowThreadProcessId(loginWindow, &windowProcessId);
-    return windowProcessId == processId;
+    return windowProcessId == processId && RunsThisExecutable(processId);
 }
 
 struct GameWindowSearch {
@@ -99,7 +149,13 @@ RunningCopyNotice::RunningCopyNotice(const wchar_t* mutexName) {
     if (mutexName == nullptr || *mutexName == L'\0') return;
     m_mapping.Reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(PublishedCopy),
                                          NoticeName(mutexName)));
-    if (!m_mapping.IsValid()) return;
+    // A mapping that was there already is someone else's (a copy that is
+    // ending, or a squatter's): this copy publishes nothing rather than
+    // write its record where another program reads and writes.
+    if (!m_mapping.IsValid() || ::GetLastError() == ERROR_ALREADY_EXISTS) {
+        m_mapping.Reset();
+        return;
+    }
     m_view.Reset(::MapViewOfFile(m_mapping.Get(), FILE_MAP_WRITE, 0, 0, sizeof(PublishedCopy)));
 }
 

@@ -2,7 +2,10 @@
 // running copy publishes its login window under a name made from its
 // instance mutex's name; a second start finds the copy there (never by a
 // window class or title, which every game's windows share) and brings that
-// copy's window to the front instead of showing its own.
+// copy's window to the front instead of showing its own. Any local program
+// can make that name first or write over the record, so a copy publishes
+// only into a mapping it made, and a second start trusts a record only when
+// the recorded process runs this same executable file.
 #pragma once
 
 #include <windows.h>
@@ -31,5 +34,6 @@ private:
 // Waits up to waitMs for the copy that holds the mutex of that name to
 // publish its window, then restores that copy's shown window (the login
 // window, or the game window after the hand-over) if it is minimised and
-// brings it to the front. False when no copy published a window in time.
+// brings it to the front. False when no copy published a window in time,
+// or when what was published names a window of another program.
 bool BringRunningCopyToFront(const wchar_t* mutexName, DWORD waitMs);

@@ -24,6 +24,10 @@ set(PORTABLE_CODE_SOURCES
     # The operator's icon file and version file, and the resources they become.
     ${CMAKE_SOURCE_DIR}/tools/IconFile.cpp
     ${CMAKE_SOURCE_DIR}/tools/VersionResource.cpp
+    # UTF-8 as the tools read and print it, and the names a brand folder's
+    # files may have.
+    ${CMAKE_SOURCE_DIR}/tools/Utf8Text.cpp
+    ${CMAKE_SOURCE_DIR}/tools/FileNameRule.cpp
 )
 add_library(portable_code STATIC ${PORTABLE_CODE_SOURCES})
 target_link_libraries(portable_code PUBLIC ZLIB::ZLIB stb_image)

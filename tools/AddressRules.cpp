@@ -5,38 +5,9 @@
 #include "app/TrailerText.h"
 #include "app/WebAddress.h"
 #include "tools/TrailerStamp.h"
+#include "tools/Utf8Text.h"
 
 namespace {
-
-// The length of the UTF-8 sequence at text[at], or 0 when none starts
-// there: overlong forms, encoded surrogates and values past U+10FFFF are
-// not UTF-8 (RFC 3629), and the program gives no address for them.
-std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = static_cast<unsigned char>(text[at + i]);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
-    }
-    return length;
-}
 
 std::string ControlCharacterName(unsigned char c) {
     switch (c) {
@@ -52,6 +23,12 @@ std::string ControlCharacterName(unsigned char c) {
 std::string Hex(unsigned char c) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(c));
+    return text;
+}
+
+std::string CodePointText(std::uint32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
     return text;
 }
 
@@ -74,9 +51,20 @@ std::string AddressFault(const std::string& address, const char* name) {
         if (length == 0) {
             return the + " is not UTF-8 text (byte " + Hex(c) + " at byte " + std::to_string(at + 1) + ")";
         }
+        const std::uint32_t code = Utf8Character(address, at, length);
+        if ((code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029) {
+            return the + " holds the control character " + CodePointText(code) + " at character " +
+                   std::to_string(character + 1) + "; an address holds no control character";
+        }
+        if (IsBidirectionalControl(code)) {
+            return the + " holds the bidirectional control " + CodePointText(code) + " at character " +
+                   std::to_string(character + 1) + ", which makes it show otherwise than it reads";
+        }
         at += length;
     }
-    if (WebSchemeLength(address) == 0) return the + " is not an http:// or https:// address";
+    if (WebSchemeLength(address) == 0) {
+        return the + " is not an http:// or https:// address (\"" + PrintableText(address) + "\")";
+    }
     if (WebSchemeLength(address) == address.size()) return the + " names no host after its scheme";
     return std::string();
 }

@@ -8,7 +8,9 @@
 #include "tools/ConfigDocument.h"
 #include "tools/ExclusiveFile.h"
 #include "tools/FileAccess.h"
+#include "tools/FileNameRule.h"
 #include "tools/LayoutCheck.h"
+#include "tools/Utf8Text.h"
 #include "ui/readers/AttributeValues.h"
 #include "ui/readers/LayoutDocumentReader.h"
 #include "ui/readers/Markup.h"
@@ -59,10 +61,6 @@ bool LessNoCase(const std::string& a, const std::string& b) {
     });
 }
 
-bool IsAscii(const std::wstring& text) {
-    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c > 0 && c < 0x80; });
-}
-
 bool EndsWith(const wchar_t* text, const wchar_t* suffix) {
     const std::size_t length = std::wcslen(text);
     const std::size_t suffixLength = std::wcslen(suffix);
@@ -86,7 +84,7 @@ std::string ParseFault(const CMarkup& document) {
     return "is not a document the program can read (" + Utf8FromWide(document.GetLastErrorMessage()) + ")";
 }
 
-// The pictures a layout names, as flat ASCII names, or faults.
+// The pictures a layout names, as names the folder rule allows, or faults.
 std::vector<std::string> PicturesOfLayout(const CMarkup& document, const std::string& layout,
                                           std::vector<std::string>& pictures) {
     std::vector<std::string> faults;
@@ -94,10 +92,9 @@ std::vector<std::string> PicturesOfLayout(const CMarkup& document, const std::st
     CollectPictureNames(document.GetRoot(), names);
     for (const std::wstring& name : names) {
         const std::string narrow = Utf8FromWide(name.c_str());
-        if (!IsAscii(name)) {
-            faults.push_back(layout + ": the picture name \"" + narrow + "\" is not plain ASCII");
-        } else if (name.find_first_of(L"/\\") != std::wstring::npos) {
-            faults.push_back(layout + ": the picture name \"" + narrow + "\" is not a flat name in the folder");
+        const std::string fault = FolderFileNameFault(narrow);
+        if (!fault.empty()) {
+            faults.push_back(layout + ": the picture name \"" + PrintableText(narrow) + "\" " + fault);
         } else {
             pictures.push_back(narrow);
         }
@@ -205,7 +202,9 @@ std::vector<std::string> CheckAddresses(const std::string& login, const std::str
 
 std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::string& where) {
     ZipArchive archive;
-    if (!archive.Open(package.data(), package.size())) return {where + ": the packed skin package does not open"};
+    if (!archive.Open(package.data(), package.size())) {
+        return {where + ": the packed skin package does not open: " + DescribeZipOpenFault(archive.OpenFault())};
+    }
     std::vector<std::string> faults;
     for (const LayoutDocumentFile& file : kLayoutDocuments) {
         const char* layout = file.name;
@@ -302,7 +301,13 @@ std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::s
     std::vector<std::string> faults;
     ConfigCheck config;
     const std::string configPath = Join(folder, kConfigFile);
-    if (ReadFolderFile(configPath, kMaxConfigDocumentSize, "the configuration document", content.config, faults)) {
+    TextFileFault textFault;
+    const bool configRead =
+        ReadFolderFile(configPath, kMaxConfigDocumentSize, "the configuration document", content.config, faults);
+    if (configRead && FindTextFileFault(content.config, textFault)) {
+        // The program's reader would take such bytes for something else.
+        faults.push_back(configPath + ": line " + std::to_string(textFault.line) + ": " + textFault.problem);
+    } else if (configRead) {
         config = CheckConfigDocument(content.config, configPath);
         Append(faults, config.faults);
         Append(content.warnings, config.warnings);

@@ -34,10 +34,12 @@
 #include "tools/ConfigDocument.h"
 #include "tools/ExclusiveFile.h"
 #include "tools/FileAccess.h"
+#include "tools/FileNameRule.h"
 #include "tools/IconFile.h"
 #include "tools/PeImage.h"
 #include "tools/ResourceSection.h"
 #include "tools/TrailerStamp.h"
+#include "tools/Utf8Text.h"
 #include "tools/VersionResource.h"
 #include "ui/readers/ZipArchive.h"
 
@@ -163,26 +165,17 @@ std::vector<std::string> ReadClient(const std::string& path, ClientImage& client
     return faults;
 }
 
-// The client's trailer as the program reads it: one field behind the last
-// section, missing bytes counting as zero, cut at every bar.
-std::vector<std::string> TrailerPieces(const ClientImage& client) {
-    unsigned char field[kTrailerFieldSize] = {};
-    const std::size_t end = client.info.lastSectionEnd;
-    for (std::size_t i = 0; i < kTrailerFieldSize && end + i < client.bytes.size(); ++i) field[i] = client.bytes[end + i];
-    return SplitText(TrailerTextFromField(field, kTrailerFieldSize), "|");
-}
-
 // Without addresses the branded client keeps the client's own, which must
 // pass the same rules as new ones.
 std::vector<std::string> TakeClientTrailer(const ClientImage& client, const std::string& clientPath,
                                            BrandContent& content) {
-    const std::vector<std::string> pieces = TrailerPieces(client);
-    if (pieces.size() < 2) {
+    const TrailerReading trailer = ReadFileTrailer(client.bytes, client.info);
+    if (trailer.servicePiece.empty()) {
         return {clientPath + ": carries no trailer with two addresses to keep; give the login and the service "
                              "address in addresses.txt, one a line, or as two arguments after the output file"};
     }
-    content.loginAddress = pieces[0];
-    content.serviceAddress = pieces[1];
+    content.loginAddress = trailer.loginPiece;
+    content.serviceAddress = trailer.servicePiece;
     std::vector<std::string> faults;
     for (const std::string& fault : AddressPairFaults(content.loginAddress, content.serviceAddress)) {
         faults.push_back(clientPath + ": its trailer, which would be kept: " + fault);
@@ -269,7 +262,7 @@ int Brand(const std::string& clientPath, const std::string& folder, const std::s
     if (!faults.empty()) return Refuse(faults);
     if (content.keepClientTrailer) {
         std::cout << "brand: no addresses.txt and no address arguments: keeping the client's trailer "
-                  << content.loginAddress << kTrailerSeparator << content.serviceAddress << "\n";
+                  << PrintableText(content.loginAddress + kTrailerSeparator + content.serviceAddress) << "\n";
     }
 
     Bytes image;
@@ -288,7 +281,7 @@ int Brand(const std::string& clientPath, const std::string& folder, const std::s
               << content.package.size() << " bytes), configuration " << content.config.size() << " bytes, icon of "
               << content.iconImages.size() << " images, version resource "
               << (content.hasVersion ? "from " + std::string(kVersionFile) : std::string("kept")) << ", trailer "
-              << content.loginAddress << kTrailerSeparator << content.serviceAddress << "\n";
+              << PrintableText(content.loginAddress + kTrailerSeparator + content.serviceAddress) << "\n";
     return kExitOk;
 }
 
@@ -299,9 +292,11 @@ void PrintConfig(const ClientImage& client) {
         std::cout << "configuration: none the program can read\n";
         return;
     }
-    for (const auto& setting : values.settings) std::cout << "config " << setting.first << " = " << setting.second << "\n";
+    for (const auto& setting : values.settings) {
+        std::cout << "config " << setting.first << " = " << PrintableText(setting.second) << "\n";
+    }
     if (!values.hasWindowTitle) std::cout << "text windowTitle: not given (each window shows its own title)\n";
-    for (const auto& text : values.texts) std::cout << "text " << text.first << " = " << text.second << "\n";
+    for (const auto& text : values.texts) std::cout << "text " << text.first << " = " << PrintableText(text.second) << "\n";
     std::cout << "config singleInstance = " << (values.singleInstance ? "true" : "false") << "\n";
 }
 
@@ -318,14 +313,20 @@ void PrintVersion(const ClientImage& client) {
     // nothing of what Windows shows.
     std::vector<std::pair<std::string, std::string>> strings = version.strings;
     std::sort(strings.begin(), strings.end());
-    for (const auto& entry : strings) std::cout << "version " << entry.first << " = " << entry.second << "\n";
+    for (const auto& entry : strings) {
+        std::cout << "version " << PrintableText(entry.first) << " = " << PrintableText(entry.second) << "\n";
+    }
 }
 
 void PrintPackage(const ClientImage& client) {
     const ResourceLanguage* package = OnlyLanguage(client.tree, NamedType("ZIPRES"), IDR_SKIN_PACKAGE);
     ZipArchive archive;
-    if (package == nullptr || !archive.Open(package->data.data(), package->data.size())) {
-        std::cout << "package: none the program can open\n";
+    if (package == nullptr) {
+        std::cout << "package: none\n";
+        return;
+    }
+    if (!archive.Open(package->data.data(), package->data.size())) {
+        std::cout << "package: none the program can open: " << DescribeZipOpenFault(archive.OpenFault()) << "\n";
         return;
     }
     // The entries, not the archive's bytes: two packers of the same entries
@@ -334,7 +335,11 @@ void PrintPackage(const ClientImage& client) {
     for (const std::string& name : archive.EntryNames()) {
         std::uint32_t size = 0;
         archive.FindDeclaredSize(name, size);
-        std::cout << "entry " << name << " " << size << " bytes\n";
+        // A hostile file is looked at here, not refused: what extract
+        // would refuse is flagged.
+        const std::string nameFault = FolderFileNameFault(name);
+        std::cout << "entry " << PrintableText(name) << " " << size << " bytes"
+                  << (nameFault.empty() ? std::string() : " (a name that extract refuses: it " + nameFault + ")") << "\n";
     }
 }
 
@@ -346,10 +351,17 @@ void PrintIcon(const ClientImage& client) {
     }
 }
 
+// What the program takes from the trailer, whether it is in the stamping
+// tool's form, and which rule of that tool a piece breaks: what
+// stamp-trailer read says of it.
 void PrintTrailer(const ClientImage& client) {
-    const std::vector<std::string> pieces = TrailerPieces(client);
-    std::cout << "login address " << (pieces.size() > 0 ? pieces[0] : "(none)") << "\n";
-    std::cout << "service address " << (pieces.size() > 1 ? pieces[1] : "(none)") << "\n";
+    const TrailerReading trailer = ReadFileTrailer(client.bytes, client.info);
+    std::cout << "login address " << (trailer.loginPiece.empty() ? "(none)" : PrintableText(trailer.loginPiece)) << "\n";
+    std::cout << "service address " << (trailer.servicePiece.empty() ? "(none)" : PrintableText(trailer.servicePiece))
+              << "\n";
+    std::cout << "trailer " << (trailer.inToolsForm ? "in" : "not in") << " the stamping tool's form; "
+              << ProgramTakesLine(trailer) << "\n";
+    for (const std::string& fault : TrailerRuleFaults(trailer)) std::cout << "trailer breaks a rule: " << fault << "\n";
 }
 
 int Inspect(const std::string& clientPath) {
@@ -372,31 +384,34 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
-// A package entry written as a file of the folder: a flat printable ASCII
-// name that cannot leave it, nor take the place of the folder's other files
-// or of another entry on a file system that ignores case.
-bool IsSafeEntryName(const std::string& name, std::vector<std::string>& taken) {
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos) return false;
-    for (unsigned char c : name) {
-        if (c < 0x20 || c >= 0x7F) return false;
-    }
+// A package entry written as a file of the folder: a name the folder rule
+// allows that does not take the place of the folder's other files or of
+// another entry on a file system that ignores case. Empty, or the cause.
+std::string EntryNameFault(const std::string& name, std::vector<std::string>& taken) {
+    const std::string fault = FolderFileNameFault(name);
+    if (!fault.empty()) return fault;
     const std::string lower = LowerAscii(name);
     for (const std::string& other : taken) {
-        if (other == lower) return false;
+        if (other == lower) return "is not a file of its own in the folder (another file has that name, in some case)";
     }
     taken.push_back(lower);
-    return true;
+    return std::string();
 }
 
+// A file of the folder to be: its bytes, or the package entry of its name,
+// inflated only when it is written so that one entry at a time is held.
 struct FolderFile {
     std::string name;
     Bytes bytes;
+    bool fromPackage = false;
 };
 
 // Everything the folder will hold, or the faults that keep it from being
-// written.
+// written. Every package entry is read through once here, its length and
+// CRC checked without holding it, so that writing cannot fail on one.
 std::vector<std::string> CollectBrandFolder(const std::string& clientPath, const ClientImage& client,
-                                            std::vector<FolderFile>& files, std::vector<std::string>& notes) {
+                                            ZipArchive& archive, std::vector<FolderFile>& files,
+                                            std::vector<std::string>& notes) {
     std::vector<std::string> faults;
     ConfigValues values;
     const Bytes* config = ConfigOfClient(client);
@@ -406,20 +421,23 @@ std::vector<std::string> CollectBrandFolder(const std::string& clientPath, const
         files.push_back({"config.xml", WriteConfigDocument(values)});
     }
     const ResourceLanguage* package = OnlyLanguage(client.tree, NamedType("ZIPRES"), IDR_SKIN_PACKAGE);
-    ZipArchive archive;
     if (package == nullptr || !archive.Open(package->data.data(), package->data.size())) {
-        faults.push_back(clientPath + ": its skin package does not open");
+        faults.push_back(clientPath + ": its skin package does not open: " +
+                         (package == nullptr ? std::string("there is none") : DescribeZipOpenFault(archive.OpenFault())));
     } else {
         std::vector<std::string> taken = {"config.xml", "app.ico", LowerAscii(kVersionFile), "addresses.txt"};
         for (const std::string& name : archive.EntryNames()) {
-            Bytes bytes;
-            if (!IsSafeEntryName(name, taken)) {
-                faults.push_back(clientPath + ": the package entry \"" + name +
-                                 "\" is not a flat file name of its own in the folder");
-            } else if (!archive.FindEntry(name, bytes)) {
-                faults.push_back(clientPath + ": the package entry " + name + " does not inflate");
+            const std::string nameFault = EntryNameFault(name, taken);
+            if (!nameFault.empty()) {
+                faults.push_back(clientPath + ": the package entry \"" + PrintableText(name) + "\" " + nameFault);
+                continue;
+            }
+            const ZipEntryFault fault = archive.CheckEntry(name);
+            if (fault != ZipEntryFault::None) {
+                faults.push_back(clientPath + ": the package entry " + PrintableText(name) + " cannot be extracted: " +
+                                 DescribeZipEntryFault(fault));
             } else {
-                files.push_back({name, bytes});
+                files.push_back({name, Bytes(), true});
             }
         }
     }
@@ -431,23 +449,46 @@ std::vector<std::string> CollectBrandFolder(const std::string& clientPath, const
         notes.push_back("no version resource, so no " + std::string(kVersionFile) +
                         " (branding then keeps the client's version resource)");
     }
-    const std::vector<std::string> pieces = TrailerPieces(client);
-    if (pieces.size() == 2 && !pieces[0].empty() && !pieces[1].empty()) {
-        const std::string text = pieces[0] + "\r\n" + pieces[1] + "\r\n";
+    const TrailerReading trailer = ReadFileTrailer(client.bytes, client.info);
+    if (trailer.inToolsForm) {
+        const std::string text = trailer.loginPiece + "\r\n" + trailer.servicePiece + "\r\n";
         files.push_back({"addresses.txt", Bytes(text.begin(), text.end())});
     } else {
-        notes.push_back("no address trailer, so no addresses.txt");
+        notes.push_back("no address trailer of the stamping tool's form, so no addresses.txt");
     }
     return faults;
+}
+
+// Writes the files one at a time into the new folder; on any failure takes
+// away what it wrote and the folder, so that nothing is left.
+bool WriteBrandFolder(const std::string& folder, const ZipArchive& archive, const std::vector<FolderFile>& files,
+                      std::string& failedPath, std::string& problem) {
+    std::vector<std::string> written;
+    for (const FolderFile& file : files) {
+        const std::string path = PathInFolder(folder, file.name);
+        Bytes inflated;
+        if (file.fromPackage && !archive.FindEntry(file.name, inflated)) {
+            problem = "the package entry no longer reads";
+        } else if (WriteThroughExclusiveTemporary(path, kExtractTemporarySuffix, file.fromPackage ? inflated : file.bytes,
+                                                  TargetRule::MustNotExist, std::string(), problem)) {
+            written.push_back(path);
+            continue;
+        }
+        failedPath = path;
+        RemoveMadeFolder(folder, written);
+        return false;
+    }
+    return true;
 }
 
 int Extract(const std::string& clientPath, const std::string& folder) {
     ClientImage client;
     std::vector<std::string> faults = ReadClient(clientPath, client, false);
     if (PathIsTaken(folder)) faults.push_back(folder + ": already exists (or is a link); extract writes a new folder only");
+    ZipArchive archive;
     std::vector<FolderFile> files;
     std::vector<std::string> notes;
-    if (faults.empty()) faults = CollectBrandFolder(clientPath, client, files, notes);
+    if (faults.empty()) faults = CollectBrandFolder(clientPath, client, archive, files, notes);
     if (!faults.empty()) return Refuse(faults);
 
     std::string problem;
@@ -455,13 +496,10 @@ int Extract(const std::string& clientPath, const std::string& folder) {
         std::cerr << "brand: " << folder << ": " << problem << "\n";
         return PathIsTaken(folder) ? kExitRefused : kExitIoError;
     }
-    for (const FolderFile& file : files) {
-        const std::string path = PathInFolder(folder, file.name);
-        if (!WriteThroughExclusiveTemporary(path, ".extracting", file.bytes, TargetRule::MustNotExist,
-                                            std::string(), problem)) {
-            std::cerr << "brand: " << path << ": " << problem << "\n";
-            return kExitIoError;
-        }
+    std::string failedPath;
+    if (!WriteBrandFolder(folder, archive, files, failedPath, problem)) {
+        std::cerr << "brand: " << failedPath << ": " << problem << "; nothing is left of " << folder << "\n";
+        return kExitIoError;
     }
     for (const std::string& note : notes) std::cout << "extract: " << note << "\n";
     std::cout << "extracted " << folder << ": " << files.size() << " files\n";

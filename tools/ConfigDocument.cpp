@@ -5,6 +5,7 @@
 
 #include "app/ConfigSettings.h"
 #include "tools/BrandFolder.h"
+#include "tools/Utf8Text.h"
 #include "ui/readers/Markup.h"
 #include "ui/readers/PngReader.h"
 
@@ -36,6 +37,13 @@ const ConfigTextSetting* FindTextSetting(const wchar_t* name) {
 bool IsSetting(const wchar_t* name) {
     return IsRequiredSetting(name) || FindTextSetting(name) != nullptr || Same(name, kSingleInstanceSetting) ||
            Same(name, kUnusedLoginUrlSetting);
+}
+
+// The length in UTF-16 units, as Windows counts it, on every build.
+std::size_t UnitCount(const wchar_t* text) {
+    std::size_t units = 0;
+    for (; *text != 0; ++text) units += (static_cast<unsigned long>(*text) >> 16) != 0 ? 2 : 1;
+    return units;
 }
 
 // Whether the program shows this text rather than its own.
@@ -81,11 +89,14 @@ std::string NumbersText(const std::int64_t* numbers, std::size_t count) {
     return text;
 }
 
+// A name the document gives, as a fault line shows it.
+std::string Shown(const wchar_t* name) { return PrintableText(Utf8FromWide(name)); }
+
 // Appended piece by piece: GCC 12 at -O3 warns of a false overlap when a
 // literal is prefixed to a temporary string (-Wrestrict).
 std::string Quoted(const wchar_t* value) {
     std::string quoted(1, '"');
-    quoted += Utf8FromWide(value);
+    quoted += PrintableText(Utf8FromWide(value));
     quoted += '"';
     return quoted;
 }
@@ -99,18 +110,18 @@ public:
         for (CMarkupNode child = m_document.GetRoot().GetChild(); child.IsValid(); child = child.GetSibling()) {
             const wchar_t* name = child.GetName();
             if (!IsSetting(name)) {
-                Fault(Utf8FromWide(name) + " is not a setting (names compare with case)");
+                Fault(Shown(name) + " is not a setting (names compare with case)");
                 continue;
             }
             bool repeated = false;
             for (const std::wstring& earlier : seen) repeated = repeated || earlier == name;
             if (repeated) {
-                Fault(Utf8FromWide(name) + " is given twice");
+                Fault(Shown(name) + " is given twice");
                 continue;
             }
             seen.push_back(name);
             if (!Same(child.GetAttributeName(0), L"value")) {
-                Fault(Utf8FromWide(name) + ": its first attribute is not value, so the program skips it");
+                Fault(Shown(name) + ": its first attribute is not value, so the program skips it");
                 continue;
             }
             m_values.push_back({name, child.GetAttributeValue(0)});
@@ -129,10 +140,20 @@ public:
                   "would count as the game's");
         }
         CheckTexts();
+        if (Find(kUnusedLoginUrlSetting) != nullptr) {
+            Warn("loginURL is read by nothing; the login page is the login address (addresses.txt or the arguments)");
+        }
+        const wchar_t* name = Find(L"clientName");
+        if (name != nullptr && !Same(name, kShippedClientName) && Find(kWindowTitleSetting) == nullptr) {
+            Warn("clientName is " + Quoted(name) + " but windowTitle is not given: the windows will still be titled \"" +
+                 Utf8FromWide(kShippedLoginWindowTitle) + "\" and \"" + Utf8FromWide(kShippedGameWindowTitle) +
+                 "\" (give windowTitle)");
+        }
         const wchar_t* single = Find(kSingleInstanceSetting);
         if (single != nullptr && !Same(single, L"true") && !Same(single, L"false")) {
             Fault("singleInstance " + Quoted(single) + " is neither true nor false");
         }
+        if (single != nullptr && Same(single, L"true")) CheckRunningCopyName();
         return m_result;
     }
 
@@ -192,6 +213,31 @@ private:
                    (rect[0] < 0 || rect[1] < 0 || rect[2] > m_result.frameWidth || rect[3] > m_result.frameHeight)) {
             Fault(text + " reaches outside the login window (" + std::to_string(m_result.frameWidth) + " x " +
                   std::to_string(m_result.frameHeight) + ", loginFrameSize)");
+        }
+    }
+
+    // The name that a second start finds the running copy by.
+    void CheckRunningCopyName() {
+        const wchar_t* name = Find(L"clientName");
+        if (name == nullptr) return;
+        const std::string consequence = "; the system cannot name the running copy's objects by it, so every start "
+                                        "would run a copy of its own";
+        bool blank = true;
+        for (const wchar_t* p = name; *p != 0; ++p) {
+            blank = blank && (*p == L' ' || *p == L'\t' || *p == L'\r' || *p == L'\n');
+        }
+        const std::size_t noticeLength = UnitCount(name) + UnitCount(kRunningCopyNoticeSuffix);
+        if (*name == 0) {
+            Fault("clientName is empty with singleInstance true" + consequence);
+        } else if (blank) {
+            Fault("clientName " + Quoted(name) + " is blank with singleInstance true" + consequence);
+        } else if (std::wcschr(name, L'\\') != nullptr) {
+            Fault("clientName " + Quoted(name) + " holds a backslash with singleInstance true" + consequence);
+        } else if (noticeLength > kMaxKernelObjectNameLength) {
+            Fault("clientName has " + std::to_string(UnitCount(name)) + " characters; with \"" +
+                  Utf8FromWide(kRunningCopyNoticeSuffix) + "\" the running copy's name would have " +
+                  std::to_string(noticeLength) + ", more than the " + std::to_string(kMaxKernelObjectNameLength) +
+                  " an object's name may have" + consequence);
         }
     }
 
@@ -281,7 +327,8 @@ bool ReadConfigValues(const Bytes& document, ConfigValues& values) {
         if (value != nullptr) values.settings.push_back({Utf8FromWide(setting), Utf8FromWide(value)});
     }
     const wchar_t* loginUrl = find(kUnusedLoginUrlSetting);
-    if (loginUrl != nullptr) values.settings.push_back({Utf8FromWide(kUnusedLoginUrlSetting), Utf8FromWide(loginUrl)});
+    values.hasUnusedLoginUrl = loginUrl != nullptr;
+    if (loginUrl != nullptr) values.unusedLoginUrl = Utf8FromWide(loginUrl);
     for (const ConfigTextSetting& text : kConfigTextSettings) {
         const wchar_t* value = find(text.name);
         const wchar_t* shown = value != nullptr && IsShowableText(value) ? value : text.shippedText;
@@ -299,6 +346,15 @@ Bytes WriteConfigDocument(const ConfigValues& values) {
     AppendLine(out, "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
     AppendLine(out, "<microClient>");
     for (const auto& setting : values.settings) AppendElement(out, setting.first, setting.second);
+    if (values.hasUnusedLoginUrl) {
+        // A comment ends at the first "--".
+        std::string value = values.unusedLoginUrl;
+        for (std::size_t dashes = value.find("--"); dashes != std::string::npos; dashes = value.find("--", dashes)) {
+            value.replace(dashes, 2, "- -");
+        }
+        AppendLine(out, "\t<!-- " + Utf8FromWide(kUnusedLoginUrlSetting) + " \"" + value +
+                            "\" was carried and is read by nothing: the login page is the trailer's first address -->");
+    }
     if (!values.hasWindowTitle) {
         AppendLine(out, "\t<!-- <" + Utf8FromWide(kWindowTitleSetting) +
                             " value=\"...\"/> is not given: the login window and the title label show \"Corvanth\", "

@@ -30,7 +30,7 @@ struct ConfigCheck {
 ConfigCheck CheckConfigDocument(const Bytes& document, const std::string& fileName);
 
 // The values the program takes from a document, as UTF-8 name and value:
-// the six settings and loginURL where given (a later element replaces an
+// the six settings where given (a later element replaces an
 // earlier one), then every text as the program shows it (the shipped text
 // where the document gives none it can show; windowTitle only when given),
 // then singleInstance as the program reads it. False when the document does
@@ -40,10 +40,15 @@ struct ConfigValues {
     std::vector<std::pair<std::string, std::string>> texts;
     bool hasWindowTitle = false;
     bool singleInstance = false;
+    // loginURL, which the program does not read: kept apart from the
+    // values it takes, so that extract writes it only as a comment.
+    bool hasUnusedLoginUrl = false;
+    std::string unusedLoginUrl;
 };
 bool ReadConfigValues(const Bytes& document, ConfigValues& values);
 
 // A configuration document that gives those values, every optional element
-// written out (an absent windowTitle as a comment), so that the file also
-// lists what can be set. UTF-8 with byte-order mark, CR LF line ends.
+// written out (an absent windowTitle as a comment, and loginURL only as a
+// comment saying that nothing reads it), so that the file also lists what
+// can be set. UTF-8 with byte-order mark, CR LF line ends.
 Bytes WriteConfigDocument(const ConfigValues& values);

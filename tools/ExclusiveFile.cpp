@@ -20,7 +20,7 @@ namespace {
 
 #ifdef _WIN32
 
-std::string SystemMessage(DWORD error) { return "system error " + std::to_string(error); }
+std::string SystemMessage(DWORD error) { return SystemErrorText(error); }
 
 // CREATE_NEW fails on any existing name; FILE_FLAG_OPEN_REPARSE_POINT keeps a
 // link at that name from being followed in any case.
@@ -217,6 +217,16 @@ std::vector<std::string> LeftoverTemporaries(const std::string& targetPath, cons
         leftovers.push_back(targetPath.substr(0, targetPath.size() - name.size()) + entry);
     }
     return leftovers;
+}
+
+void RemoveMadeFolder(const std::string& path, const std::vector<std::string>& files) {
+#ifdef _WIN32
+    for (const std::string& file : files) ::DeleteFileW(SystemPath(file).c_str());
+    ::RemoveDirectoryW(SystemPath(path).c_str());
+#else
+    for (const std::string& file : files) ::unlink(file.c_str());
+    ::rmdir(path.c_str());
+#endif
 }
 
 bool MakeNewFolder(const std::string& path, std::string& problem) {

@@ -31,6 +31,11 @@ std::vector<std::string> LeftoverTemporaries(const std::string& targetPath, cons
 // Whether anything exists at the path, a dangling symbolic link included.
 bool PathIsTaken(const std::string& path);
 
+// Takes away a folder that MakeNewFolder made, with the files written into
+// it: those files and then the folder, which must then be empty (nothing
+// that someone else put there is removed).
+void RemoveMadeFolder(const std::string& path, const std::vector<std::string>& files);
+
 // Makes a new folder at the path; false, with problem saying why, when
 // anything is there already (a link included) or it cannot be made.
 bool MakeNewFolder(const std::string& path, std::string& problem);

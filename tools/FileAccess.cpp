@@ -38,7 +38,7 @@ std::wstring WideFromUtf8(const std::string& text) {
     return wide;
 }
 
-std::string SystemError(DWORD error) { return "system error " + std::to_string(error); }
+std::string SystemError(DWORD error) { return SystemErrorText(error); }
 
 #else
 
@@ -49,6 +49,32 @@ std::string SystemError(int error) { return std::strerror(error); }
 }  // namespace
 
 #ifdef _WIN32
+
+std::string SystemErrorText(unsigned long error) {
+    // System error codes: learn.microsoft.com/windows/win32/debug/system-error-codes--0-499-
+    struct Cause {
+        DWORD code;
+        const char* words;
+    };
+    static const Cause kCauses[] = {
+        {ERROR_FILE_NOT_FOUND, "there is no such file"},
+        {ERROR_PATH_NOT_FOUND, "a folder on the way does not exist"},
+        {ERROR_ACCESS_DENIED, "access is denied"},
+        {ERROR_INVALID_HANDLE, "the name is a device's, not a file's"},
+        {ERROR_SHARING_VIOLATION, "another program has the file open"},
+        {ERROR_LOCK_VIOLATION, "another program has locked the file"},
+        {ERROR_HANDLE_DISK_FULL, "the disk is full"},
+        {ERROR_DISK_FULL, "the disk is full"},
+        {ERROR_WRITE_PROTECT, "the disk is write-protected"},
+        {ERROR_INVALID_NAME, "Windows cannot hold that name (a device name, or a character such as < > : \" | ? *)"},
+        {ERROR_FILENAME_EXCED_RANGE, "the name or the path is too long"},
+        {ERROR_DIRECTORY, "the name is not a folder's"},
+    };
+    for (const Cause& cause : kCauses) {
+        if (cause.code == error) return std::string(cause.words) + ", system error " + std::to_string(error);
+    }
+    return "system error " + std::to_string(error);
+}
 
 std::wstring SystemPath(const std::string& path) { return PathForOpening(WideFromUtf8(path)); }
 
@@ -111,7 +137,38 @@ FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::vector
     return read;
 }
 
+// FILE_ATTRIBUTE_REPARSE_POINT marks links and junctions; the attributes
+// are the link's own, not its target's.
+// learn.microsoft.com/windows/win32/fileio/reparse-points
+bool IsSymbolicLink(const std::string& path, std::string& target) {
+    const std::wstring systemPath = SystemPath(path);
+    const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+    target = "its target";
+    const HANDLE file = ::CreateFileW(systemPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return true;
+    std::wstring finalPath(kLongestPathLength + 1, L'\0');
+    const DWORD length = ::GetFinalPathNameByHandleW(file, &finalPath[0], static_cast<DWORD>(finalPath.size()), 0);
+    ::CloseHandle(file);
+    if (length == 0 || length >= finalPath.size()) return true;
+    finalPath.resize(length);
+    // The system answers in the extended-length form.
+    if (finalPath.compare(0, 4, L"\\\\?\\") == 0) finalPath.erase(0, 4);
+    target = Utf8Argument(finalPath.c_str());
+    return true;
+}
+
 #else
+
+bool IsSymbolicLink(const std::string& path, std::string& target) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return false;
+    std::vector<char> buffer(4096);
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    target = length > 0 ? std::string(buffer.data(), static_cast<std::size_t>(length)) : std::string("its target");
+    return true;
+}
 
 std::vector<std::string> ToolArguments(int argc, char* argv[]) { return std::vector<std::string>(argv, argv + argc); }
 

@@ -30,7 +30,16 @@ struct FileRead {
 // bound bytes.
 FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::vector<unsigned char>& bytes);
 
+// Whether the path itself is a symbolic link (on Windows any reparse point:
+// a symbolic link or a junction), and then what it points at, as the
+// system names it.
+bool IsSymbolicLink(const std::string& path, std::string& target);
+
 #ifdef _WIN32
+// A system error code as a fault line gives it: the cause in words where
+// it is one an operator meets ("access is denied, system error 5"), the
+// bare code otherwise.
+std::string SystemErrorText(unsigned long error);
 // The wide path for the system's functions: from UTF-8, in the
 // extended-length form where it passes MAX_PATH.
 std::wstring SystemPath(const std::string& path);

@@ -3,6 +3,7 @@
 //
 //   stamp-trailer write <exe> <login-address> <service-address>
 //   stamp-trailer read <exe>
+//   stamp-trailer --help
 //
 // Stamping comes after linking and before signing: the trailer lies outside
 // every section, so the signature must cover it, and a signed file cannot be
@@ -10,7 +11,10 @@
 //
 // Exit codes: 0 done; 1 the file could not be read or written; 2 refused
 // (bad arguments, or a file that must not be stamped; the file is left as it
-// was); 3 read found no trailer.
+// was); 3 read found no trailer (of this tool's form; what the program
+// would take from those bytes is printed); 4 read found a trailer of this
+// tool's form whose addresses break the rules that writing applies (the
+// text is printed, each broken rule named).
 
 #include "app/TrailerText.h"
 #include "tools/AddressRules.h"
@@ -18,8 +22,8 @@
 #include "tools/FileAccess.h"
 #include "tools/PeImage.h"
 #include "tools/TrailerStamp.h"
+#include "tools/Utf8Text.h"
 
-#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -30,6 +34,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitIoError = 1;
 constexpr int kExitRefused = 2;
 constexpr int kExitNoTrailer = 3;
+constexpr int kExitBrokenTrailer = 4;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -38,10 +43,18 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+constexpr char kUsage[] =
+    "usage: stamp-trailer write <exe> <login-address> <service-address>\n"
+    "       stamp-trailer read <exe>\n"
+    "\n"
+    "Stamps the login and service address behind a client's last section (before signing),\n"
+    "or prints the trailer a client carries.\n"
+    "Exit codes: 0 done, 1 the file could not be read or written, 2 refused,\n"
+    "3 read found no trailer, 4 read found a trailer whose addresses break the rules.\n";
+
 int Usage() {
-    return Fail(kExitRefused,
-                "usage: stamp-trailer write <exe> <login-address> <service-address>\n"
-                "       stamp-trailer read <exe>");
+    std::cerr << kUsage;
+    return kExitRefused;
 }
 
 constexpr char kTemporarySuffix[] = ".stamping";
@@ -83,6 +96,13 @@ int WriteTrailer(const std::string& path, const std::string& login, const std::s
     if (loaded != kExitOk) return loaded;
     const std::string fileProblem = CheckStampable(bytes, info);
     if (!fileProblem.empty()) return Fail(kExitRefused, "refused: " + path + ": " + fileProblem);
+    // The stamped file takes the place of the name given: a link would
+    // become a file of its own and its target stay as it was.
+    std::string linkTarget;
+    if (IsSymbolicLink(path, linkTarget)) {
+        return Fail(kExitRefused, "refused: " + path + " is a symbolic link to " + PrintableText(linkTarget) +
+                                      "; stamp that file itself");
+    }
 
     WarnOfLeftovers(path);
     StampTrailer(bytes, info, login, service);
@@ -97,44 +117,36 @@ int WriteTrailer(const std::string& path, const std::string& login, const std::s
     return kExitOk;
 }
 
-// What this tool writes: a text of two non-empty pieces joined by one "|",
-// its zero byte inside the field. Anything else behind the last section
-// (a symbol table, other data) is no trailer, whatever its first bytes.
-bool IsTrailerOfOurForm(const unsigned char* field, std::size_t size, std::string& text) {
-    const unsigned char* end = field + size;
-    const unsigned char* zero = std::find(field, end, static_cast<unsigned char>(0));
-    if (zero == end) return false;
-    text.assign(reinterpret_cast<const char*>(field), static_cast<std::size_t>(zero - field));
-    const std::size_t bar = text.find(kTrailerSeparator);
-    return bar != std::string::npos && bar != 0 && bar + 1 != text.size() &&
-           text.find(kTrailerSeparator, bar + 1) == std::string::npos;
-}
-
 int ReadTrailer(const std::string& path) {
     Bytes bytes;
     PeImageInfo info;
     const int loaded = LoadExecutable(path, bytes, info);
     if (loaded != kExitOk) return loaded;
 
-    // Read as the program reads it: one field, missing bytes counting as zero.
-    unsigned char field[kTrailerFieldSize] = {};
+    // Anything behind the last section that is not of this tool's form (a
+    // symbol table, other data) is no trailer, whatever its first bytes;
+    // what the program would still take from it is said as well.
+    const TrailerReading reading = ReadFileTrailer(bytes, info);
     const std::size_t available = bytes.size() - info.lastSectionEnd;
-    const std::size_t count = available < kTrailerFieldSize ? available : kTrailerFieldSize;
-    for (std::size_t i = 0; i < count; ++i) field[i] = bytes[info.lastSectionEnd + i];
-
-    std::string text;
-    if (!IsTrailerOfOurForm(field, kTrailerFieldSize, text)) {
+    if (!reading.inToolsForm) {
         const std::string what = available == 0 ? "nothing" : std::to_string(available) + " bytes that are no trailer";
+        std::cout << ProgramTakesLine(reading) << "\n";
         return Fail(kExitNoTrailer, path + " carries no address trailer: " + what + " behind its last section (offset " +
                                         std::to_string(info.lastSectionEnd) + ")");
     }
-    std::cout << text << "\n";
-    return kExitOk;
+    std::cout << PrintableText(reading.text) << "\n";
+    const std::vector<std::string> faults = TrailerRuleFaults(reading);
+    for (const std::string& fault : faults) Fail(kExitBrokenTrailer, path + ": its trailer breaks a rule: " + fault);
+    return faults.empty() ? kExitOk : kExitBrokenTrailer;
 }
 
 int Run(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2) return Usage();
     const std::string& command = arguments[1];
+    if (arguments.size() == 2 && (command == "--help" || command == "-h")) {
+        std::cout << kUsage;
+        return kExitOk;
+    }
     if (command == "write" && arguments.size() == 5) return WriteTrailer(arguments[2], arguments[3], arguments[4]);
     if (command == "read" && arguments.size() == 3) return ReadTrailer(arguments[2]);
     return Usage();

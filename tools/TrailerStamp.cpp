@@ -1,6 +1,8 @@
 #include "tools/TrailerStamp.h"
 
 #include "app/TrailerText.h"
+#include "tools/AddressRules.h"
+#include "tools/Utf8Text.h"
 
 namespace {
 
@@ -47,4 +49,33 @@ void StampTrailer(Bytes& bytes, const PeImageInfo& info, const std::string& logi
     bytes.resize(info.lastSectionEnd);
     bytes.insert(bytes.end(), text.begin(), text.end());
     bytes.push_back(0);
+}
+
+TrailerReading ReadFileTrailer(const Bytes& bytes, const PeImageInfo& info) {
+    unsigned char field[kTrailerFieldSize] = {};
+    const std::size_t end = info.lastSectionEnd;
+    for (std::size_t i = 0; i < kTrailerFieldSize && end + i < bytes.size(); ++i) field[i] = bytes[end + i];
+    return ReadTrailerField(field, kTrailerFieldSize);
+}
+
+namespace {
+
+// The address the program takes from a piece: none for an empty piece, or
+// one that is not UTF-8, which the program does not guess at.
+std::string TakenAddress(const std::string& piece, const char* name) {
+    if (piece.empty()) return std::string("no ") + name;
+    if (!IsUtf8Text(piece)) return std::string("no ") + name + " (its piece is not UTF-8)";
+    return std::string("the ") + name + " " + PrintableText(piece);
+}
+
+}  // namespace
+
+std::string ProgramTakesLine(const TrailerReading& reading) {
+    return "the program takes " + TakenAddress(reading.loginPiece, "login address") + " and " +
+           TakenAddress(reading.servicePiece, "service address");
+}
+
+std::vector<std::string> TrailerRuleFaults(const TrailerReading& reading) {
+    if (!reading.inToolsForm) return {};
+    return AddressPairFaults(reading.loginPiece, reading.servicePiece);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TrailerText.h"
 #include "tools/PeImage.h"
 
 constexpr char kTrailerSeparator = '|';
@@ -19,3 +20,16 @@ std::string CheckStampable(const std::vector<unsigned char>& bytes, const PeImag
 // byte there. The caller has checked both the text and the file.
 void StampTrailer(std::vector<unsigned char>& bytes, const PeImageInfo& info, const std::string& login,
                   const std::string& service);
+
+// The trailer behind the last section of a file, read as the program reads
+// it: one field, missing bytes counting as zero.
+TrailerReading ReadFileTrailer(const std::vector<unsigned char>& bytes, const PeImageInfo& info);
+
+// What the program takes from a trailer, as one line for an operator
+// ("the program takes the login address ... and the service address ..."),
+// the addresses escaped.
+std::string ProgramTakesLine(const TrailerReading& reading);
+
+// For a trailer in the tool's form: each piece that breaks the address
+// rules, and which rule, one sentence each; empty when it keeps them.
+std::vector<std::string> TrailerRuleFaults(const TrailerReading& reading);

@@ -1,5 +1,7 @@
 #include "tools/VersionResource.h"
 
+#include "tools/Utf8Text.h"
+
 #include "tools/ByteView.h"
 
 namespace {
@@ -178,7 +180,7 @@ std::vector<std::string> ReadLines(const Bytes& file, const std::string& fileNam
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             if (line != kSectionLine || sawSection) {
-                faults.push_back(where + line + " is not " + kSectionLine +
+                faults.push_back(where + PrintableText(line) + " is not " + kSectionLine +
                                  (sawSection ? " (the file has one section, [version])" : ""));
                 inSection = false;
             } else {
@@ -188,12 +190,13 @@ std::vector<std::string> ReadLines(const Bytes& file, const std::string& fileNam
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) {
-            faults.push_back(where + "\"" + line + "\" is neither a comment, " + kSectionLine + " nor Key = Value");
+            faults.push_back(where + "\"" + PrintableText(line) + "\" is neither a comment, " + kSectionLine +
+                             " nor Key = Value");
             continue;
         }
         const std::string key = Trimmed(line.substr(0, equals));
         if (!sawSection) {
-            faults.push_back(where + key + " stands before " + kSectionLine);
+            faults.push_back(where + PrintableText(key) + " stands before " + kSectionLine);
             continue;
         }
         if (!inSection) continue;
@@ -351,12 +354,19 @@ std::string VersionText(const std::uint16_t (&version)[4]) {
 std::vector<std::string> ReadVersionFile(const Bytes& file, const std::string& fileName,
                                          const VersionDefaults& defaults, VersionInfo& info) {
     info = VersionInfo();
+    // The raw bytes first: a byte that is not UTF-8 would otherwise be read
+    // as something, and a bidirectional control shows a text otherwise than
+    // it reads.
+    TextFileFault textFault;
+    if (FindTextFileFault(file, textFault)) {
+        return {fileName + ": line " + std::to_string(textFault.line) + ": " + textFault.problem};
+    }
     std::vector<FileLine> lines;
     std::vector<std::string> faults = ReadLines(file, fileName, lines);
     std::vector<std::pair<std::string, std::string>> given;
     bool hasLanguage = false;
     for (const FileLine& line : lines) {
-        const std::string where = fileName + ": line " + std::to_string(line.number) + ": " + line.key;
+        const std::string where = fileName + ": line " + std::to_string(line.number) + ": " + PrintableText(line.key);
         bool repeated = false;
         for (const auto& earlier : given) repeated = repeated || earlier.first == line.key;
         if (line.key != kVersionLanguageKey && !IsStringKey(line.key)) {
@@ -369,7 +379,8 @@ std::vector<std::string> ReadVersionFile(const Bytes& file, const std::string& f
             std::uint32_t language = 0;
             hasLanguage = true;
             if (!ReadNumber(line.value, 0xFFFF, language)) {
-                faults.push_back(where + " \"" + line.value + "\" is not a decimal language id (1033, 2052, ...)");
+                faults.push_back(where + " \"" + PrintableText(line.value) +
+                                 "\" is not a decimal language id (1033, 2052, ...)");
             }
             info.language = static_cast<std::uint16_t>(language);
         } else {
@@ -381,7 +392,8 @@ std::vector<std::string> ReadVersionFile(const Bytes& file, const std::string& f
                 faults.push_back(where + " has " + std::to_string(wide.size()) +
                                  " characters; a version text has at most " + std::to_string(kVersionTextBound));
             } else if (isVersion && !ReadVersion(line.value, version)) {
-                faults.push_back(where + " \"" + line.value + "\" is not four numbers from 0 to 65535 (1.2.0.0)");
+                faults.push_back(where + " \"" + PrintableText(line.value) +
+                                 "\" is not four numbers from 0 to 65535 (1.2.0.0)");
             }
             given.push_back({line.key, isVersion ? VersionText(version) : line.value});
         }

@@ -71,6 +71,37 @@ TEST(TrailerTextFromField, TakesTheBytesBeforeTheFirstZero) {
     }
 }
 
+// One reading for the program and the tools: what the program takes does
+// not depend on the tool's form, which only the tools ask about.
+TEST(ReadTrailerField, GivesWhatTheProgramTakesAndWhetherTheToolWroteIt) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> field;
+        std::string login;
+        std::string service;
+        bool inToolsForm;
+    };
+    const Case cases[] = {
+        {"the tool's form", FieldOf("http://a/l|http://b/s", kTrailerFieldSize), "http://a/l", "http://b/s", true},
+        {"an empty first piece", FieldOf("|http://x/|http://y/", kTrailerFieldSize), "http://x/", "http://y/", false},
+        {"three pieces", FieldOf("a|b|c", kTrailerFieldSize), "a", "b", false},
+        {"two bars together", FieldOf("a||b", kTrailerFieldSize), "a", "b", false},
+        {"one piece", FieldOf("a|", kTrailerFieldSize), "a", "", false},
+        {"no bar", FieldOf("http://a/l", kTrailerFieldSize), "", "", false},
+        {"nothing", FieldOf("", kTrailerFieldSize), "", "", false},
+        {"no zero byte in the field", Bytes("a|" + std::string(kTrailerFieldSize - 2, 'b')), "a",
+         std::string(kTrailerFieldSize - 2, 'b'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TrailerReading reading = ReadTrailerField(c.field.data(), c.field.size());
+        EXPECT_EQ(reading.loginPiece, c.login);
+        EXPECT_EQ(reading.servicePiece, c.service);
+        EXPECT_EQ(reading.inToolsForm, c.inToolsForm);
+        EXPECT_EQ(reading.text, TrailerTextFromField(c.field.data(), c.field.size()));
+    }
+}
+
 TEST(TrailerTextFromField, StopsAtTheGivenSize) {
     const std::string bytes = std::string(300, 'y');
     const auto* field = reinterpret_cast<const unsigned char*>(bytes.data());

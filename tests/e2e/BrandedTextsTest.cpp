@@ -23,6 +23,7 @@
 #include "tests/e2e/support/Polling.h"
 #include "tests/e2e/support/ToolRun.h"
 #include "tests/support/EnglishBrand.h"
+#include "ui/ScopedWin.h"
 
 namespace e2e {
 namespace {
@@ -267,6 +268,131 @@ TEST_F(BrandedTextsTest, WithoutTheSettingASecondStartShowsItsOwnWindow) {
     EXPECT_NE(secondLogin, nullptr) << "the second copy showed no login window";
     EXPECT_NE(secondLogin, m_hLogin);
     EXPECT_TRUE(second.IsRunning());
+}
+
+// [Squatters] Any local program may make the notice's mapping first, or
+// write over a running copy's record, and name a window of its own there.
+// This test process plays that program: a record it wrote must bring
+// nothing forward, and the client must run as a copy of its own.
+constexpr wchar_t kEmberMutex[] = L"EmberCoast";
+constexpr wchar_t kEmberNotice[] = L"EmberCoast window";
+
+// The record as the client lays it out: what a squatter would write.
+struct SquattedRecord {
+    LONG processId;
+    LONG loginWindow;
+};
+
+class NoticeSquatter {
+public:
+    // A minimised window of this process, named in the notice. Before the
+    // first copy it makes the mutex and the mapping itself; over a running
+    // copy it opens the copy's mapping and writes over the record.
+    explicit NoticeSquatter(bool beforeTheFirstCopy) {
+        m_hWnd = ::CreateWindowExW(0, L"STATIC", L"squatter", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100, nullptr, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+        ::ShowWindow(m_hWnd, SW_MINIMIZE);
+        if (beforeTheFirstCopy) {
+            m_mutex.Reset(::CreateMutexW(nullptr, FALSE, kEmberMutex));
+            m_mapping.Reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                                 sizeof(SquattedRecord), kEmberNotice));
+        } else {
+            m_mapping.Reset(::OpenFileMappingW(FILE_MAP_WRITE, FALSE, kEmberNotice));
+        }
+        if (!m_mapping.IsValid()) return;
+        m_view.Reset(::MapViewOfFile(m_mapping.Get(), FILE_MAP_WRITE, 0, 0, sizeof(SquattedRecord)));
+        if (!m_view.IsValid()) return;
+        Record() = SquattedRecord{static_cast<LONG>(::GetCurrentProcessId()), HandleToLong(m_hWnd)};
+    }
+    ~NoticeSquatter() {
+        if (m_hWnd != nullptr) ::DestroyWindow(m_hWnd);
+    }
+    NoticeSquatter(const NoticeSquatter&) = delete;
+    NoticeSquatter& operator=(const NoticeSquatter&) = delete;
+
+    bool IsInPlace() const { return m_hWnd != nullptr && m_view.IsValid() && ::IsIconic(m_hWnd); }
+    HWND Window() const { return m_hWnd; }
+    // Whether the record still names this process and its window.
+    bool RecordIsOurs() const {
+        const SquattedRecord& record = Record();
+        return record.processId == static_cast<LONG>(::GetCurrentProcessId()) &&
+               record.loginWindow == HandleToLong(m_hWnd);
+    }
+    // Answers what the client sends the window (a restore would be sent).
+    void Pump() const {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    }
+
+private:
+    SquattedRecord& Record() const { return *static_cast<SquattedRecord*>(m_view.Get()); }
+
+    HWND m_hWnd = nullptr;
+    ScopedHandle m_mutex;
+    ScopedHandle m_mapping;
+    ScopedFileView m_view;
+};
+
+// The client's start, watched until it shows a login window of its own;
+// the squatter's window answers meanwhile and must stay where it was.
+void ExpectAStartOfItsOwn(const std::wstring& client, const NoticeSquatter& squatter) {
+    ClientProcess start(client);
+    ASSERT_TRUE(start.IsStarted());
+    HWND login = nullptr;
+    const bool shown = WaitUntil(
+        [&] {
+            squatter.Pump();
+            for (HWND window : start.WindowsOfClass(kWindowClass)) {
+                if (OwnerOf(window) == nullptr && ::IsWindowVisible(window)) login = window;
+            }
+            return login != nullptr || !start.IsRunning();
+        },
+        2 * kDefaultDeadlineMs);
+    EXPECT_TRUE(shown && login != nullptr) << "the start showed no login window of its own (it "
+                                           << (start.IsRunning() ? "still runs" : "ended") << ")";
+    EXPECT_TRUE(start.IsRunning()) << "the start ended, as if the squatter were a running copy";
+    EXPECT_TRUE(::IsIconic(squatter.Window())) << "the squatter's window was restored";
+}
+
+TEST_F(BrandedTextsTest, ANoticeMadeBeforeTheFirstCopyIsNotTrustedNorWrittenInto) {
+    ASSERT_NO_FATAL_FAILURE(Brand(kLoginPath));
+    const NoticeSquatter squatter(true);
+    ASSERT_TRUE(squatter.IsInPlace());
+
+    ASSERT_NO_FATAL_FAILURE(ExpectAStartOfItsOwn(m_branded, squatter));
+    EXPECT_TRUE(squatter.RecordIsOurs()) << "the client wrote its record into a mapping it did not make";
+}
+
+TEST_F(BrandedTextsTest, ARecordWrittenOverTheRunningCopysIsNotTrusted) {
+    ASSERT_NO_FATAL_FAILURE(Brand(kLoginPath));
+    ASSERT_NO_FATAL_FAILURE(StartLogin());
+    const NoticeSquatter squatter(false);
+    ASSERT_TRUE(squatter.IsInPlace()) << "the running copy published no notice to write over";
+
+    ASSERT_NO_FATAL_FAILURE(ExpectAStartOfItsOwn(m_branded, squatter));
+}
+
+// The same file under another name is the same program: the record is
+// compared by file identity, not by path text.
+TEST_F(BrandedTextsTest, ASecondStartThroughAnotherPathToTheSameFileReachesTheRunningCopy) {
+    ASSERT_NO_FATAL_FAILURE(Brand(kLoginPath));
+    ASSERT_NO_FATAL_FAILURE(StartLogin());
+    const std::wstring fullPath = m_branded;
+    std::vector<wchar_t> shortPath(fullPath.size() + 1);
+    const DWORD shortLength = ::GetShortPathNameW(fullPath.c_str(), shortPath.data(), static_cast<DWORD>(shortPath.size()));
+    ASSERT_GT(shortLength, 0u);
+    ASSERT_LT(shortLength, shortPath.size());
+    const std::wstring otherPaths[] = {std::wstring(shortPath.data(), shortLength), L"\\\\?\\" + fullPath};
+    for (const std::wstring& path : otherPaths) {
+        SCOPED_TRACE(Narrow(path));
+        ASSERT_NE(path, fullPath);
+        const OtherProgramWindow other;
+        m_branded = path;
+        ASSERT_NO_FATAL_FAILURE(SecondStartWhileMinimisedBehind(m_hLogin, other));
+        EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(m_hLogin) == FALSE && ::IsWindowVisible(m_hLogin); }))
+            << "the running copy's login window stayed minimised";
+    }
+    m_branded = fullPath;
 }
 
 }  // namespace

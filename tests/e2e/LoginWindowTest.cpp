@@ -480,8 +480,9 @@ TEST_F(LoginWindowTest, PackageWithoutLoginLayoutReportsAndEndsWithExitCodeOne) 
 
 // A skin the login window cannot be made from, by the package or by the
 // configured size, gets the report a missing layout gets, never a window
-// of no size that nothing can end.
-enum class UnusableSkin { NoPackage, ZeroWidth, NegativeHeight };
+// of no size that nothing can end. A package whose entries share their
+// bytes (made to inflate one entry many times over) counts as damaged.
+enum class UnusableSkin { NoPackage, OverlappingEntries, ZeroWidth, NegativeHeight };
 
 struct UnusableSkinCase {
     const char* name;
@@ -498,6 +499,8 @@ protected:
         switch (GetParam().skin) {
         case UnusableSkin::NoPackage:
             return m_copies.WithoutPackage();
+        case UnusableSkin::OverlappingEntries:
+            return m_copies.WithPackageEntriesOverlapping();
         case UnusableSkin::ZeroWidth:
             return m_copies.WithConfigText(shipped, "<loginFrameSize value=\"0000,735\"/>");
         case UnusableSkin::NegativeHeight:
@@ -516,6 +519,7 @@ TEST_P(UnusableSkinTest, IsReportedAndTheProgramEndsWithExitCodeOne) {
 
 INSTANTIATE_TEST_SUITE_P(Skins, UnusableSkinTest,
                          ::testing::Values(UnusableSkinCase{"NoPackage", UnusableSkin::NoPackage},
+                                           UnusableSkinCase{"OverlappingEntries", UnusableSkin::OverlappingEntries},
                                            UnusableSkinCase{"ZeroWidth", UnusableSkin::ZeroWidth},
                                            UnusableSkinCase{"NegativeHeight", UnusableSkin::NegativeHeight}),
                          [](const ::testing::TestParamInfo<UnusableSkinCase>& info) { return info.param.name; });

@@ -495,6 +495,240 @@ if [ -n "$signed_client" ]; then
         fail "cannot leave the signed client at $signed_client"
 fi
 
+# [Hostile packages] A client whose package's directory entries all point
+# at its first entry: refused by extract with nothing written, shown by
+# inspect with the cause, by both builds alike.
+# point_entries_at_first <in.exe> <out.exe>
+point_entries_at_first() {
+    python3 - "$1" "$2" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+end = data.rfind(b'PK\x05\x06')
+count, size, offset = struct.unpack_from('<HII', data, end + 10)
+start = end - size - offset  # the package: its directory ends where its end record begins
+record = start + offset
+first = None
+for i in range(count):
+    assert data[record:record + 4] == b'PK\x01\x02'
+    if first is None:
+        first = struct.unpack_from('<I', data, record + 42)[0]
+    else:
+        struct.pack_into('<I', data, record + 42, first)
+    name, extra, comment = struct.unpack_from('<HHH', data, record + 28)
+    record += 46 + name + extra + comment
+open(sys.argv[2], 'wb').write(data)
+PY
+}
+# run_both <name> <expected exit> <brand arguments...>: the Linux build's
+# lines in $work/err, and the Windows build's, when given, the same.
+run_both() {
+    local name=$1 code=$2
+    shift 2
+    (cd "$work" && timeout 120 "$brand" "$@") >"$work/out" 2>"$work/err"
+    local status=$?
+    [ "$status" -eq "$code" ] || fail "$name: exit $status, not $code: $(cat "$work/err")"
+    [ -n "$brand_exe" ] || return 0
+    rm -rf "$work/hostile-out"
+    (cd "$work" && timeout 120 "${WINE:-wine}" "$brand_exe" "$@") </dev/null >"$work/wout" 2>"$work/werr"
+    status=$?
+    [ "$status" -eq "$code" ] || fail "$name: brand.exe exits $status, not $code: $(cat "$work/werr")"
+    diff "$work/err" <(tr -d '\r' <"$work/werr" | grep -v 'fixme:\|err:') >"$work/wdiff" ||
+        fail "$name: brand.exe says otherwise: $(cat "$work/wdiff")"
+    diff "$work/out" <(tr -d '\r' <"$work/wout") >"$work/wdiff" ||
+        fail "$name: brand.exe prints otherwise: $(cat "$work/wdiff")"
+}
+point_entries_at_first "$client" "$work/overlap.exe"
+rm -rf "$work/hostile-out"
+run_both "extract of overlapping entries" 2 extract overlap.exe hostile-out
+grep -qxF "brand: overlap.exe: its skin package does not open: two of its entries share bytes of the archive" "$work/err" ||
+    fail "extract of overlapping entries: $(cat "$work/err")"
+[ -e "$work/hostile-out" ] && fail "extract of overlapping entries wrote a folder"
+run_both "inspect of overlapping entries" 0 inspect overlap.exe
+grep -qxF "package: none the program can open: two of its entries share bytes of the archive" "$work/out" ||
+    fail "inspect of overlapping entries: $(grep package "$work/out")"
+
+# A write that fails half-way (here the file size limit, past the first
+# files) takes away what extract wrote and its folder.
+rm -rf "$work/half"
+(trap '' XFSZ; ulimit -f 64; exec "$brand" extract "$client" "$work/half") >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "extract that cannot write: exit $status, not 1: $(cat "$work/err")"
+grep -q "nothing is left of $work/half" "$work/err" || fail "extract that cannot write: $(cat "$work/err")"
+[ -e "$work/half" ] && fail "extract that cannot write left $(ls -A "$work/half" | wc -l) files"
+
+# [Printed texts] What inspect prints from a client is escaped: a text,
+# a version string, an entry name or an address cannot forge a line of its
+# own (a "signed yes" before the real "signed no") nor reach the terminal
+# as a control.
+make_folder "$work/loud"
+python3 -c 'import sys; p = sys.argv[1]; t = open(p, "rb").read()
+open(p, "wb").write(t.replace(b"Leave the game?", b"Leave?\nsigned yes\x1b[2J\\"))' "$work/loud/config.xml"
+printf 'CompanyName = Loud\a Games \302\233\r\n' >>"$work/loud/version.ini"
+sed -i '/^CompanyName = North/d' "$work/loud/version.ini"
+rm -f "$work/loud.exe"
+"$brand" "$client" "$work/loud" "$work/loud.exe" >/dev/null 2>"$work/err" || fail "brand of loud texts: $(cat "$work/err")"
+python3 - "$work/loud.exe" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, 'rb').read())
+# The entry's name, in its local header and its directory record alike.
+assert data.count(b'minibtn.png') == 2
+data = data.replace(b'minibtn.png', b'mini\x1b]0;x.png'[:11])
+# The trailer: two pieces behind the last section, the second holding a line of its own.
+end = data.rfind(b'http://127.0.0.1:9/client/login')
+data = data[:end] + b'http://a/\x1b[2J\xe2\x80\xae|http://b/\nsigned yes\x00'
+open(path, 'wb').write(data)
+PY
+run_both "inspect of loud texts" 0 inspect loud.exe
+for line in 'text exitQuestion = Leave?\nsigned yes\x1b[2J\\' 'version CompanyName = Loud\x07 Games \u009b' \
+    "entry mini\\x1b]0;x.p $(stat -c %s "$skin/minibtn.png") bytes (a name that extract refuses: it holds a control character (0x1B))" 'login address http://a/\x1b[2J\u202e' 'service address http://b/\nsigned yes'; do
+    grep -qxF -- "$line" "$work/out" || fail "inspect of loud texts lacks \"$line\": $(grep -a 'exitQuestion\|Company\|mini\|address' "$work/out")"
+done
+[ "$(grep -c '^signed ' "$work/out")" -eq 1 ] || fail "inspect of loud texts prints $(grep -c '^signed ' "$work/out") signed lines"
+# What stamp-trailer read says of the same trailer.
+grep -qxF "trailer in the stamping tool's form; the program takes the login address http://a/\x1b[2J\u202e and the service address http://b/\nsigned yes" "$work/out" ||
+    fail "inspect of loud texts: $(grep '^trailer' "$work/out")"
+grep -qF "trailer breaks a rule: the login address holds a control character (0x1B) at character 10" "$work/out" ||
+    fail "inspect does not name the rule the trailer breaks: $(grep '^trailer' "$work/out")"
+# A trailer not of the tool's form still gives the program its addresses.
+python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); e = d.rfind(b"http://127.0.0.1:9/client/login")
+open(sys.argv[2], "wb").write(d[:e] + b"|http://x/|http://y/\x00")' "$work/north.exe" "$work/odd-trailer.exe"
+run_both "inspect of a trailer not of the tool's form" 0 inspect odd-trailer.exe
+for line in "login address http://x/" "service address http://y/" \
+    "trailer not in the stamping tool's form; the program takes the login address http://x/ and the service address http://y/"; do
+    grep -qxF "$line" "$work/out" || fail "inspect of a trailer not of the tool's form lacks \"$line\": $(grep 'address\|^trailer' "$work/out")"
+done
+(cd "$work" && "$stamp" read odd-trailer.exe) >"$work/out" 2>"$work/err"
+[ $? -eq 3 ] && grep -qxF "the program takes the login address http://x/ and the service address http://y/" "$work/out" ||
+    fail "stamp-trailer read of a trailer not of the tool's form: $(cat "$work/out" "$work/err")"
+LC_ALL=C grep -q "$(printf '[\001-\010\013-\037\177]')" "$work/out" && fail "inspect of loud texts prints a control character"
+
+# [Running-copy names] With singleInstance true the running copy is found
+# by objects named after clientName: a name the system cannot give them is
+# refused, by both builds alike.
+# name # message pattern # shell command run in the folder
+while IFS='#' read -r name pattern change; do
+    [ -z "$name" ] && continue
+    make_folder "$work/case"
+    (cd "$work/case" && eval "$change")
+    expect_refusal "$name" "$pattern" client.exe case bad.exe
+    same_verdict_on_windows "$name" client.exe case bad.exe
+done <<'CASES'
+empty name#config\.xml: clientName is empty with singleInstance true; the system cannot name#sed -i 's/"NorthRealm"/""/' config.xml
+blank name#config\.xml: clientName "  " is blank with singleInstance true#sed -i 's/"NorthRealm"/"  "/' config.xml
+backslashed name#config\.xml: clientName "Local\\\\North" holds a backslash#sed -i 's/"NorthRealm"/"Local\\North"/' config.xml
+name too long for the notice#config\.xml: clientName has 253 characters; with " window" the running copy's name would have 260, more than the 259#sed -i "s/\"NorthRealm\"/\"$(printf 'N%.0s' $(seq 253))\"/" config.xml
+CASES
+# The longest name that fits, and any name without the setting, brand.
+for change in "s/\"NorthRealm\"/\"$(printf 'N%.0s' $(seq 252))\"/" 's/"NorthRealm"/""/;s/<singleInstance value="true"/<singleInstance value="false"/'; do
+    make_folder "$work/case"
+    sed -i "$change" "$work/case/config.xml"
+    rm -f "$work/named.exe"
+    "$brand" "$client" "$work/case" "$work/named.exe" >/dev/null 2>"$work/err" || fail "brand after $change: $(cat "$work/err")"
+done
+
+# [Names Windows cannot hold] One rule for picture names and package
+# entries: brand refuses such a picture name, extract such an entry before
+# it writes anything, and inspect flags it; both builds alike.
+# name # message pattern # shell command run in the folder
+while IFS='#' read -r name pattern change; do
+    [ -z "$name" ] && continue
+    make_folder "$work/case"
+    (cd "$work/case" && eval "$change")
+    expect_refusal "$name" "$pattern" client.exe case bad.exe
+    same_verdict_on_windows "$name" client.exe case bad.exe
+done <<'CASES'
+wildcards in a picture name#playGameWindow\.xml: the picture name "a\*b\?\.png" holds "\*", which Windows does not allow#sed -i 's/kefubtn\.png/a*b?.png/g' playGameWindow.xml
+device as a picture name#playGameWindow\.xml: the picture name "NUL\.png" is a device name on Windows \(NUL\)#sed -i 's/kefubtn\.png/NUL.png/g' playGameWindow.xml
+drive in a picture name#playGameWindow\.xml: the picture name "C:x\.png" holds ":"#sed -i 's/kefubtn\.png/C:x.png/g' playGameWindow.xml
+picture name with a trailing dot#playGameWindow\.xml: the picture name "kefubtn\.png\." ends with a dot or a space#sed -i 's/kefubtn\.png/kefubtn.png./g' playGameWindow.xml
+CASES
+python3 - "$client" "$work/names.exe" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+for old, new in [(b'refreshbtn.png', b'addresses.txt.'), (b'kefubtn.png', b'CONOUT$.png'), (b'minibtn.png', b'a*b?c<d.png'),
+                 (b'maxbtn.png', b'COM\xc2\xb9 .png'), (b'closebtn.png', b'NUL..txt.png'), (b'close_h.png', b'C:close.png')]:
+    assert len(old) == len(new) and data.count(old) == 2, old  # its local header and its directory record
+    data = data.replace(old, new)
+open(sys.argv[2], 'wb').write(data)
+PY
+rm -rf "$work/hostile-out"
+run_both "extract of names Windows cannot hold" 2 extract names.exe hostile-out
+for line in 'addresses.txt." ends with a dot or a space' 'CONOUT$.png" is a device name on Windows (CONOUT$)' \
+    'a*b?c<d.png" holds "*"' 'COM¹ .png" is a device name on Windows (COM¹)' 'NUL..txt.png" is a device name on Windows (NUL)' \
+    'C:close.png" holds ":"'; do
+    grep -qF "brand: names.exe: the package entry \"$line" "$work/err" || fail "extract does not refuse \"$line\": $(cat "$work/err")"
+done
+[ -e "$work/hostile-out" ] && fail "extract of names Windows cannot hold wrote a folder"
+run_both "inspect of names Windows cannot hold" 0 inspect names.exe
+grep -qxF 'entry NUL..txt.png 3581 bytes (a name that extract refuses: it is a device name on Windows (NUL))' "$work/out" ||
+    fail "inspect does not flag the device name: $(grep '^entry' "$work/out")"
+grep -qxF 'entry login.xml 971 bytes' "$work/out" || fail "inspect flags a good name: $(grep '^entry' "$work/out")"
+
+# [Named causes] A fault says what went wrong, not only a number: an entry
+# whose data do not match their CRC, and (on Windows) a folder that cannot
+# be made because one on the way is missing.
+python3 - "$client" "$work/crc.exe" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+record = data.find(b'PK\x01\x02')
+while data[record + 46:record + 46 + 9] != b'login.xml':
+    record = data.find(b'PK\x01\x02', record + 4)
+struct.pack_into('<I', data, record + 16, struct.unpack_from('<I', data, record + 16)[0] ^ 1)
+open(sys.argv[2], 'wb').write(data)
+PY
+rm -rf "$work/hostile-out"
+run_both "extract of an entry with a bad CRC" 2 extract crc.exe hostile-out
+grep -qxF "brand: crc.exe: the package entry login.xml cannot be extracted: its data do not match their CRC" "$work/err" ||
+    fail "extract of an entry with a bad CRC: $(cat "$work/err")"
+if [ -n "$brand_exe" ]; then
+    (cd "$work" && "${WINE:-wine}" "$brand_exe" extract "$client" "missing/out") </dev/null >"$work/wout" 2>"$work/werr"
+    [ $? -eq 1 ] && grep -q "missing/out: cannot be made: a folder on the way does not exist, system error 3" "$work/werr" ||
+        fail "Windows extract below a missing folder: $(cat "$work/werr")"
+fi
+
+# [Raw bytes of the text files] config.xml and version.ini are UTF-8: a
+# byte that is not, or a bidirectional control, is refused with its line,
+# as is such a control in an address; by both builds alike.
+# name # message pattern # shell command run in the folder
+while IFS='#' read -r name pattern change; do
+    [ -z "$name" ] && continue
+    make_folder "$work/case"
+    (cd "$work/case" && eval "$change")
+    expect_refusal "$name" "$pattern" client.exe case bad.exe
+    same_verdict_on_windows "$name" client.exe case bad.exe
+done <<'CASES'
+Latin-1 in the configuration#config\.xml: line 11: is not UTF-8 text \(byte 0xE9 at character 38\)#sed -i 's/Show the game/Show the gam\xe9/' config.xml
+an overlong form in the configuration#config\.xml: line 10: is not UTF-8 text \(byte 0xC0 at character 22\)#sed -i 's/North Realm/\xc0\xafNorth/' config.xml
+a reordering control in a text#config\.xml: line 12: holds the bidirectional control U\+202E at character 31#sed -i 's/"Leave"/"Leave\xe2\x80\xaeevael"/' config.xml
+Latin-1 in the version file#version\.ini: line 6: is not UTF-8 text \(byte 0xE9 at character 24\)#sed -i 's/North Games Ltd\./North Gam\xe9s/' version.ini
+an isolate in the version file#version\.ini: line 5: holds the bidirectional control U\+2066 at character 15#sed -i 's/^ProductName = North/ProductName = \xe2\x81\xa6North/' version.ini
+a reordering control in an address#addresses\.txt: the login address holds the bidirectional control U\+202E at character 19#printf 'http://127.0.0.1/a\342\200\256b\nhttp://b/s\n' >addresses.txt
+a C1 control in an address#addresses\.txt: the service address holds the control character U\+009B at character 10#printf 'http://a/l\nhttp://b/\302\233s\n' >addresses.txt
+CASES
+
+# [The new operator's warnings] A changed clientName without windowTitle
+# keeps the shipped titles; loginURL is read by nothing: brand says so, and
+# extract writes loginURL only as a comment, so that a folder written out
+# from the shipped client brands without that warning.
+make_folder "$work/case"
+sed -i 's|</microClient>|\t<loginURL value="http://www.example.com/login"/>\n&|' "$work/case/config.xml"
+rm -f "$work/warned.exe"
+"$brand" "$client" "$work/case" "$work/warned.exe" >/dev/null 2>"$work/err" || fail "warnings of the trial: $(cat "$work/err")"
+grep -qF 'warning: case/config.xml: clientName is "NorthRealm" but windowTitle is not given: the windows will still be titled "Corvanth" and "Quilvar"' \
+    <(sed "s|$work/||" "$work/err") || fail "no warning of the shipped titles: $(cat "$work/err")"
+grep -q 'warning: .*config\.xml: loginURL is read by nothing' "$work/err" || fail "no warning of loginURL: $(cat "$work/err")"
+sed -i 's|</microClient>|\t<windowTitle value="North Realm"/>\n&|; /loginURL/d' "$work/case/config.xml"
+rm -f "$work/warned.exe"
+"$brand" "$client" "$work/case" "$work/warned.exe" >/dev/null 2>"$work/err" || fail "a titled brand: $(cat "$work/err")"
+grep -q 'windowTitle is not given\|loginURL' "$work/err" && fail "a titled brand without loginURL is warned of: $(cat "$work/err")"
+grep -q '<!-- loginURL "http://www.example.com/game/kvlm/pc.phtml" was carried and is read by nothing' "$work/extracted-client/config.xml" ||
+    fail "extract does not name loginURL as unread: $(grep -a loginURL "$work/extracted-client/config.xml")"
+grep -q '^[[:space:]]*<loginURL' "$work/extracted-client/config.xml" && fail "extract writes loginURL as a setting"
+rm -f "$work/again.exe"
+"$brand" "$client" "$work/extracted-client" "$work/again.exe" >/dev/null 2>"$work/err" || fail "brand of the extracted client: $(cat "$work/err")"
+grep -q 'loginURL' "$work/err" && fail "the extracted folder is warned of loginURL: $(cat "$work/err")"
+
 [ -n "$brand_exe" ] && echo "brand.exe gave its verdict on $windows_verdicts broken folders"
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2

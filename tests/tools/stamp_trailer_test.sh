@@ -109,7 +109,7 @@ while IFS='#' read -r name pattern bad_login bad_service; do
 done <<'CASES'
 script address#login address is not an http:// or https:// address#javascript:alert(1)#http://b/s
 file address#service address is not an http:// or https:// address#http://a/l#file:///C:/windows/notepad.exe
-no scheme#login address is not an http:// or https:// address#www.example.com/login#http://b/s
+no scheme#login address is not an http:// or https:// address \("www\.example\.com/login"\)#www.example.com/login#http://b/s
 scheme without a host#service address names no host#http://a/l#https://
 line feed#login address holds LF \(0x0A\) at character 11#http://a/l\nx#http://b/s
 carriage return#service address holds CR \(0x0D\) at character 11#http://a/l#http://b/s\r
@@ -235,6 +235,38 @@ two bars together#http://a/l||http://b/s\0
 no zero byte within the field#http://a/l|http://b/s%0250d
 CASES
 
+# [One reading of the trailer] read says what the program takes from any
+# bytes behind the last section; for a text of the tool's form whose pieces
+# break the address rules it names the piece and the rule (exit 4); the
+# text is escaped. The Windows build, when given, answers alike.
+# name # bytes behind the last section (printf format) # exit # line on standard output # standard error pattern
+while IFS='#' read -r name behind code said pattern; do
+    [ -z "$name" ] && continue
+    cp "$work/bare.exe" "$work/other.exe"
+    printf "$behind" >>"$work/other.exe"
+    expect_refusal "read of $name" "$code" "$pattern" "$work/other.exe" read "$work/other.exe"
+    [ "$(cat "$work/out")" = "$said" ] || fail "read of $name prints \"$(cat "$work/out")\", not \"$said\""
+    if [ "$run_under_wine" = wine ] && [ -n "$windows_tool" ]; then
+        timeout 60 "${WINE:-wine}" "$windows_tool" read "Z:$work/other.exe" >"$work/wout" 2>"$work/werr" </dev/null
+        status=$?
+        [ "$status" -eq "$code" ] || fail "Windows read of $name: exit $status, expected $code"
+        [ "$(tr -d '\r' <"$work/wout")" = "$said" ] || fail "Windows read of $name prints \"$(cat "$work/wout")\""
+    fi
+done <<'CASES'
+an empty first piece#|http://x/|http://y/\0#3#the program takes the login address http://x/ and the service address http://y/#no address trailer: 21 bytes that are no trailer
+three pieces#http://a/l|http://b/s|x\0#3#the program takes the login address http://a/l and the service address http://b/s#no address trailer
+no bar#http://a/l\0#3#the program takes no login address and no service address#no address trailer
+a piece that is not UTF-8#|http://a/caf\351|http://b/s\0#3#the program takes no login address (its piece is not UTF-8) and the service address http://b/s#no address trailer
+pieces without a scheme#a|b\0#4#a|b#: its trailer breaks a rule: the login address is not an http:// or https:// address \("a"\)
+a script address#javascript:alert(1)|http://b/s\0#4#javascript:alert(1)|http://b/s#: its trailer breaks a rule: the login address is not an http:// or https:// address \("javascript:alert\(1\)"\)
+a piece that is not UTF-8 in the tool's form#http://a/caf\351|http://b/s\0#4#http://a/caf\xe9|http://b/s#: its trailer breaks a rule: the login address is not UTF-8 text \(byte 0xE9 at byte 13\)
+a forged line#http://a/\033[2J|http://b/\nsigned yes\0#4#http://a/\x1b[2J|http://b/\nsigned yes#its trailer breaks a rule: the login address holds a control character \(0x1B\) at character 10.*
+CASES
+
+# The usage is asked for, not a fault.
+"$tool" --help >"$work/out" 2>&1 || fail "--help: exit $?"
+grep -q "usage: stamp-trailer write" "$work/out" || fail "--help prints no usage: $(cat "$work/out")"
+
 # Both tools write the image's checksum as the system computes it, also
 # where the source's field was zero; under Wine the Windows test checks it
 # against imagehlp, here the field must at least change from zero.
@@ -242,6 +274,18 @@ cp "$work/stamped.exe" "$work/zeroed.exe"
 put_le32_at "$work/zeroed.exe" $((nt + 88)) 0
 "$tool" write "$work/zeroed.exe" "$login" "$service" >/dev/null 2>&1 || fail "checksum: the stamp was refused"
 [ "$(le32_at "$work/zeroed.exe" $((nt + 88)))" != 0 ] || fail "checksum: stamping left a zero checksum"
+
+# [Symbolic links] Stamping replaces the file at the name given: through a
+# link it would make the link a file of its own and leave the target
+# unstamped, so a link is refused, naming its target. (The Windows build
+# refuses a reparse point alike; under Wine a host link looks like its
+# target, so that refusal is not shown here.)
+cp "$work/stamped.exe" "$work/target.exe"
+ln -s "$work/target.exe" "$work/link.exe"
+expect_refusal "symbolic link" 2 "refused: $work/link\.exe is a symbolic link to $work/target\.exe; stamp that file itself" \
+    "$work/target.exe" write "$work/link.exe" http://a/l http://b/s
+[ -L "$work/link.exe" ] || fail "symbolic link: the link was replaced"
+rm -f "$work/link.exe" "$work/target.exe"
 
 if [ "$run_under_wine" = wine ]; then
     seconds=${STAMP_TEST_RUN_SECONDS:-5}

@@ -1,5 +1,7 @@
 #include "ui/readers/ZipArchive.h"
 
+#include <algorithm>
+
 #define ZLIB_CONST
 #include <zlib.h>
 
@@ -60,12 +62,65 @@ bool InflateRaw(const unsigned char* input, std::uint32_t inputSize, std::uint32
     return true;
 }
 
+// Inflates into one small buffer again and again: the length and the CRC of
+// what comes out, never more than expectedSize + 1 bytes of it.
+bool InflateRawIntoDiscard(const unsigned char* input, std::uint32_t inputSize, std::uint32_t expectedSize,
+                           std::uint32_t& crc) {
+    z_stream stream = {};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+    unsigned char sink[64 * 1024];
+    stream.next_in = input;
+    stream.avail_in = inputSize;
+    uLong runningCrc = crc32(0L, Z_NULL, 0);
+    int result = Z_OK;
+    while (result == Z_OK && stream.total_out <= expectedSize) {
+        stream.next_out = sink;
+        stream.avail_out = sizeof sink;
+        result = inflate(&stream, Z_NO_FLUSH);
+        const uInt produced = static_cast<uInt>(sizeof sink - stream.avail_out);
+        runningCrc = crc32(runningCrc, sink, produced);
+        // No progress with input left means the stream is cut short.
+        if (result == Z_BUF_ERROR || (result == Z_OK && produced == 0 && stream.avail_in == 0)) break;
+    }
+    const uLong produced = stream.total_out;
+    inflateEnd(&stream);
+    crc = static_cast<std::uint32_t>(runningCrc);
+    return result == Z_STREAM_END && produced == expectedSize;
+}
+
 }  // namespace
+
+const char* DescribeZipOpenFault(ZipOpenFault fault) {
+    switch (fault) {
+    case ZipOpenFault::None: return "it opens";
+    case ZipOpenFault::NotAnArchive: return "it is no zip archive, or its directory is damaged";
+    case ZipOpenFault::EntriesOverlap: return "two of its entries share bytes of the archive";
+    case ZipOpenFault::DeclaredSizesTooLarge: return "its entries declare more bytes together than a package may hold";
+    }
+    return "it does not open";
+}
+
+const char* DescribeZipEntryFault(ZipEntryFault fault) {
+    switch (fault) {
+    case ZipEntryFault::None: return "it reads";
+    case ZipEntryFault::NotFound: return "it is not in the package";
+    case ZipEntryFault::NameTooLong: return "its name has 256 characters or more, and such a name is never found";
+    case ZipEntryFault::Encrypted: return "it is encrypted";
+    case ZipEntryFault::TooLarge: return "it declares more bytes than an entry may have";
+    case ZipEntryFault::BeyondDeflateRatio: return "it declares more bytes than its compressed data can give";
+    case ZipEntryFault::OutsideArchive: return "its header or data lie outside the archive";
+    case ZipEntryFault::UnknownMethod: return "it is neither stored nor deflated";
+    case ZipEntryFault::DoesNotInflate: return "its data do not inflate to the size it declares";
+    case ZipEntryFault::CrcMismatch: return "its data do not match their CRC";
+    }
+    return "it does not read";
+}
 
 bool ZipArchive::Open(const unsigned char* data, std::size_t size) {
     m_pData = nullptr;
     m_nSize = 0;
     m_bOpen = false;
+    m_openFault = ZipOpenFault::NotAnArchive;
     m_entries.clear();
     if (data == nullptr || size < kEndOfDirectorySize) return false;
     m_pData = data;
@@ -86,8 +141,10 @@ bool ZipArchive::Open(const unsigned char* data, std::size_t size) {
     const std::uint64_t directorySize = ReadLe32(end + 12);
     const std::uint64_t directoryOffset = ReadLe32(end + 16);
     if (directoryOffset + directorySize <= record && ReadDirectory(directoryOffset, directorySize, entryCount)) {
-        m_bOpen = true;
-        return true;
+        m_openFault = CheckEntriesTogether();
+        m_bOpen = m_openFault == ZipOpenFault::None;
+        if (m_bOpen) return true;
+        m_entries.clear();
     }
     m_pData = nullptr;
     m_nSize = 0;
@@ -143,6 +200,30 @@ bool ZipArchive::ReadDirectory(std::uint64_t directoryOffset, std::uint64_t dire
     return true;
 }
 
+ZipOpenFault ZipArchive::CheckEntriesTogether() const {
+    std::uint64_t declared = 0;
+    // Each entry's bytes run from its local header to the end of its data;
+    // a header that cannot be read counts with its fixed part only.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+    spans.reserve(m_entries.size());
+    for (const DirectoryEntry& entry : m_entries) {
+        declared += entry.uncompressedSize;
+        const std::uint64_t start = entry.localHeaderOffset;
+        std::uint64_t headerSize = kLocalHeaderSize;
+        if (start + kLocalHeaderSize <= m_nSize) {
+            const unsigned char* header = m_pData + static_cast<std::size_t>(start);
+            headerSize += static_cast<std::uint64_t>(ReadLe16(header + 26)) + ReadLe16(header + 28);
+        }
+        spans.push_back({start, start + headerSize + entry.compressedSize});
+    }
+    if (declared > kMaxDeclaredTotal) return ZipOpenFault::DeclaredSizesTooLarge;
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].first < spans[i - 1].second) return ZipOpenFault::EntriesOverlap;
+    }
+    return ZipOpenFault::None;
+}
+
 bool ZipArchive::NameMatches(const DirectoryEntry& entry, const std::string& wanted) const {
     if (entry.nameLength != wanted.size()) return false;
     const unsigned char* stored = m_pData + entry.nameOffset;
@@ -175,29 +256,52 @@ bool ZipArchive::LocateData(const DirectoryEntry& entry, std::size_t& dataOffset
     return true;
 }
 
-bool ZipArchive::ExtractEntry(const DirectoryEntry& entry, std::vector<unsigned char>& out) const {
-    if ((entry.flags & kFlagEncrypted) != 0) return false;
-    if (entry.uncompressedSize > kMaxEntrySize) return false;
+ZipEntryFault ZipArchive::PrepareEntry(const DirectoryEntry& entry, std::size_t& dataOffset) const {
+    if ((entry.flags & kFlagEncrypted) != 0) return ZipEntryFault::Encrypted;
+    if (entry.uncompressedSize > kMaxEntrySize) return ZipEntryFault::TooLarge;
     // Checked before anything is allocated for the declared size: the
     // compressed bytes must lie in the archive and could not inflate to more.
     if (entry.method == kMethodDeflated &&
         entry.uncompressedSize > kMaxDeflateRatio * static_cast<std::uint64_t>(entry.compressedSize)) {
-        return false;
+        return ZipEntryFault::BeyondDeflateRatio;
     }
+    if (!LocateData(entry, dataOffset)) return ZipEntryFault::OutsideArchive;
+    if (entry.method == kMethodStored) {
+        return entry.compressedSize == entry.uncompressedSize ? ZipEntryFault::None : ZipEntryFault::DoesNotInflate;
+    }
+    return entry.method == kMethodDeflated ? ZipEntryFault::None : ZipEntryFault::UnknownMethod;
+}
+
+bool ZipArchive::ExtractEntry(const DirectoryEntry& entry, std::vector<unsigned char>& out) const {
     std::size_t dataOffset = 0;
-    if (!LocateData(entry, dataOffset)) return false;
+    if (PrepareEntry(entry, dataOffset) != ZipEntryFault::None) return false;
     const unsigned char* input = m_pData + dataOffset;
 
     if (entry.method == kMethodStored) {
-        if (entry.compressedSize != entry.uncompressedSize) return false;
         out.assign(input, input + entry.uncompressedSize);
-    } else if (entry.method == kMethodDeflated) {
-        if (!InflateRaw(input, entry.compressedSize, entry.uncompressedSize, out)) return false;
-    } else {
+    } else if (!InflateRaw(input, entry.compressedSize, entry.uncompressedSize, out)) {
         return false;
     }
     const uLong crc = crc32(0L, out.empty() ? Z_NULL : out.data(), static_cast<uInt>(out.size()));
     return static_cast<std::uint32_t>(crc) == entry.crc;
+}
+
+ZipEntryFault ZipArchive::CheckEntry(const std::string& narrowName) const {
+    if (narrowName.size() >= kMaxNameLength) return ZipEntryFault::NameTooLong;
+    const DirectoryEntry* entry = FindDirectoryEntry(narrowName);
+    if (entry == nullptr) return ZipEntryFault::NotFound;
+    std::size_t dataOffset = 0;
+    const ZipEntryFault fault = PrepareEntry(*entry, dataOffset);
+    if (fault != ZipEntryFault::None) return fault;
+    const unsigned char* input = m_pData + dataOffset;
+    std::uint32_t crc = 0;
+    if (entry->method == kMethodStored) {
+        crc = static_cast<std::uint32_t>(crc32(0L, entry->uncompressedSize == 0 ? Z_NULL : input,
+                                               static_cast<uInt>(entry->uncompressedSize)));
+    } else if (!InflateRawIntoDiscard(input, entry->compressedSize, entry->uncompressedSize, crc)) {
+        return ZipEntryFault::DoesNotInflate;
+    }
+    return crc == entry->crc ? ZipEntryFault::None : ZipEntryFault::CrcMismatch;
 }
 
 bool ZipArchive::FindEntry(const std::string& narrowName, std::vector<unsigned char>& out) const {

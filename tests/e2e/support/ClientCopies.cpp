@@ -96,6 +96,15 @@ ClientCopy ClientCopies::WithoutPackage() {
     return Write(image, renamed);
 }
 
+ClientCopy ClientCopies::WithPackageEntriesOverlapping() {
+    std::vector<unsigned char> image;
+    ClientCopy failed;
+    if (!ReadOriginal(image, failed)) return failed;
+    const int changed = PointPackageEntriesAtTheFirst(image);
+    if (changed <= 0) return Failed("no package with entries to point at the first");
+    return Write(image, changed);
+}
+
 ClientCopy ClientCopies::WithConfigText(const std::string& text, const std::string& replacement) {
     std::vector<unsigned char> image;
     ClientCopy failed;

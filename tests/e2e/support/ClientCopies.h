@@ -31,6 +31,8 @@ public:
     ClientCopy WithoutTrailer();
     ClientCopy WithPackageEntryRenamed(const std::string& entryName, const std::string& replacement);
     ClientCopy WithoutPackage();
+    // Every entry of the package pointing at the first one's bytes.
+    ClientCopy WithPackageEntriesOverlapping();
     // A client built with another configuration: text in the configuration
     // document replaced by as long a replacement.
     ClientCopy WithConfigText(const std::string& text, const std::string& replacement);

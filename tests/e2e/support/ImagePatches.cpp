@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "tests/e2e/support/PeResources.h"
 #include "tools/PeImage.h"
@@ -91,6 +92,34 @@ int RenamePackageEntry(std::vector<unsigned char>& image, const std::string& ent
     if (!FindPackage(image, offset, size)) return -1;
 
     return ReplaceAll(image, offset, size, entryName, replacement);
+}
+
+int PointPackageEntriesAtTheFirst(std::vector<unsigned char>& image) {
+    std::size_t offset = 0, size = 0;
+    if (!FindPackage(image, offset, size) || size < 22) return -1;
+    auto le = [&](std::size_t at, int width) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < width; ++i) value |= static_cast<std::uint32_t>(image[at + i]) << (8 * i);
+        return value;
+    };
+    // The package is written without a comment: its end record closes it.
+    const std::size_t end = offset + size - 22;
+    if (le(end, 4) != 0x06054b50) return -1;
+    const std::uint32_t count = le(end + 10, 2);
+    std::size_t record = offset + le(end + 16, 4);
+    std::uint32_t firstHeader = 0;
+    int changed = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (record + 46 > end || le(record, 4) != 0x02014b50) return -1;
+        if (i == 0) {
+            firstHeader = le(record + 42, 4);
+        } else {
+            for (int b = 0; b < 4; ++b) image[record + 42 + b] = static_cast<unsigned char>(firstHeader >> (8 * b));
+            ++changed;
+        }
+        record += 46 + le(record + 28, 2) + le(record + 30, 2) + le(record + 32, 2);
+    }
+    return changed;
 }
 
 int RenamePackageResourceType(std::vector<unsigned char>& image, const std::string& newTypeName) {

@@ -27,6 +27,11 @@ bool RemoveTrailer(std::vector<unsigned char>& image);
 int RenamePackageEntry(std::vector<unsigned char>& image, const std::string& entryName,
                        const std::string& replacement);
 
+// Points every directory entry of the package at the first entry's local
+// header, as a package made to inflate one entry many times over is.
+// Answers the number of entries changed, or -1 if the package was not found.
+int PointPackageEntriesAtTheFirst(std::vector<unsigned char>& image);
+
 // Renames the package's resource type, so the client finds no package.
 // Answers 1 when renamed, 0 when there is no such type.
 int RenamePackageResourceType(std::vector<unsigned char>& image, const std::string& newTypeName);

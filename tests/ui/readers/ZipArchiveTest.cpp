@@ -260,6 +260,73 @@ TEST(ZipArchiveTest, DeclaredSizeBeyondWhatDeflateCanReachIsNotAllocated) {
     EXPECT_LT(LargestAllocation(), 1024u * 1024u);
 }
 
+// Sixty directory entries that all name one large local entry: a small
+// package that would inflate to sixty times that entry.
+TEST(ZipArchiveTest, EntriesSharingBytesOfTheArchiveDoNotOpen) {
+    std::vector<ZipFixtureEntry> entries;
+    for (int i = 0; i < 60; ++i) entries.push_back(Entry("p" + std::to_string(i) + ".png", std::string(4096, 'z')));
+    ZipFixture zip = BuildZipFixture(entries);
+    {
+        ZipArchive intact;
+        ASSERT_TRUE(intact.Open(zip.bytes.data(), zip.bytes.size()));
+    }
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        PatchLe32(zip.bytes, zip.centralRecordOffsets[i] + ZipField::kCentralLocalOffset,
+                  static_cast<std::uint32_t>(zip.localHeaderOffsets[0]));
+    }
+    ZipArchive archive;
+    EXPECT_FALSE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    EXPECT_EQ(archive.OpenFault(), ZipOpenFault::EntriesOverlap);
+    std::vector<unsigned char> out;
+    EXPECT_FALSE(archive.FindEntry("p0.png", out));
+
+    // One entry's data reaching into the next entry's header is an overlap
+    // too, though no two entries start at the same place.
+    ZipFixture two = BuildZipFixture({Entry("a.txt", "first"), Entry("b.txt", "second")});
+    PatchLe32(two.bytes, two.centralRecordOffsets[0] + ZipField::kCentralCompressedSize,
+              static_cast<std::uint32_t>(two.compressedSizes[0] + 1));
+    EXPECT_FALSE(archive.Open(two.bytes.data(), two.bytes.size()));
+    EXPECT_EQ(archive.OpenFault(), ZipOpenFault::EntriesOverlap);
+}
+
+TEST(ZipArchiveTest, EntriesDeclaringMoreThanThePackagesBoundTogetherDoNotOpen) {
+    // Each declares the largest size an entry may have; the bound holds four.
+    const std::uint32_t each = ZipArchive::kMaxEntrySize;
+    ASSERT_EQ(ZipArchive::kMaxDeclaredTotal, 4ull * each);
+    struct Case {
+        std::size_t entries;
+        bool opens;
+    };
+    for (const Case& c : {Case{4, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.entries);
+        std::vector<ZipFixtureEntry> entries;
+        for (std::size_t i = 0; i < c.entries; ++i) entries.push_back(Entry("e" + std::to_string(i), "x"));
+        ZipFixture zip = BuildZipFixture(entries);
+        for (std::size_t i = 0; i < c.entries; ++i) {
+            PatchLe32(zip.bytes, zip.centralRecordOffsets[i] + ZipField::kCentralUncompressedSize, each);
+        }
+        ZipArchive archive;
+        EXPECT_EQ(archive.Open(zip.bytes.data(), zip.bytes.size()), c.opens);
+        EXPECT_EQ(archive.OpenFault(), c.opens ? ZipOpenFault::None : ZipOpenFault::DeclaredSizesTooLarge);
+    }
+}
+
+// Checking an entry reads it whole into a small buffer that is reused: what
+// FindEntry would find, without a buffer of the entry's size.
+TEST(ZipArchiveTest, CheckingAnEntryReadsItWithoutHoldingIt) {
+    const std::string large(8 * 1024 * 1024, 'q');
+    const ZipFixture zip = BuildZipFixture({Entry("large.bin", large), Entry("stored.txt", "stored", 0)});
+    ZipArchive archive;
+    ASSERT_TRUE(archive.Open(zip.bytes.data(), zip.bytes.size()));
+    ResetLargestAllocation();
+    EXPECT_EQ(archive.CheckEntry("large.bin"), ZipEntryFault::None);
+    EXPECT_EQ(archive.CheckEntry("stored.txt"), ZipEntryFault::None);
+    EXPECT_LT(LargestAllocation(), 1024u * 1024u);
+    EXPECT_EQ(archive.CheckEntry("missing.txt"), ZipEntryFault::NotFound);
+    EXPECT_EQ(archive.CheckEntry(std::string(256, 'n')), ZipEntryFault::NameTooLong);
+    EXPECT_EQ(archive.ExtractionCounts(), (std::vector<std::uint32_t>{0, 0}));
+}
+
 TEST(ZipArchiveTest, EntriesCompressedAsFarAsDeflateGoesStillRead) {
     const std::string zeros(4 * 1024 * 1024, '\0');
     const ZipFixture zip = BuildZipFixture({Entry("zeros.bin", zeros)});
@@ -450,6 +517,8 @@ TEST_P(ZipDamageTest, DamagedEntryIsNotFound) {
     std::vector<unsigned char> out = {'x'};
     EXPECT_FALSE(archive.FindEntry(GetParam().target, out));
     EXPECT_TRUE(out.empty());
+    // The check that reads without holding sees the same damage.
+    EXPECT_NE(archive.CheckEntry(GetParam().target), ZipEntryFault::None);
     std::uint32_t declared = 0;
     for (const std::string& name : archive.EntryNames()) {
         // Whatever else is still listed must keep its declared size.
