@@ -661,9 +661,9 @@ for line in 'addresses.txt." ends with a dot or a space' 'CONOUT$.png" is a devi
 done
 [ -e "$work/hostile-out" ] && fail "extract of names Windows cannot hold wrote a folder"
 run_both "inspect of names Windows cannot hold" 0 inspect names.exe
-grep -qxF 'entry NUL..txt.png 3581 bytes (a name that extract refuses: it is a device name on Windows (NUL))' "$work/out" ||
+grep -qxF "entry NUL..txt.png $(stat -c %s "$skin/closebtn.png") bytes (a name that extract refuses: it is a device name on Windows (NUL))" "$work/out" ||
     fail "inspect does not flag the device name: $(grep '^entry' "$work/out")"
-grep -qxF 'entry login.xml 971 bytes' "$work/out" || fail "inspect flags a good name: $(grep '^entry' "$work/out")"
+grep -qxF "entry login.xml $(stat -c %s "$skin/login.xml") bytes" "$work/out" || fail "inspect flags a good name: $(grep '^entry' "$work/out")"
 
 # [Named causes] A fault says what went wrong, not only a number: an entry
 # whose data do not match their CRC, and (on Windows) a folder that cannot
