@@ -26,14 +26,6 @@ CDuiString AddressText(VARIANT* url) {
 
 }  // namespace
 
-CDuiString GameAddressFrom(const CDuiString& address) {
-    // A web address goes as it is: cutting it at a later "http://" would let
-    // a query parameter send an https hand-over to a plain-http page.
-    if (BeginsWithWebScheme(address.Str())) return address;
-    const std::size_t at = FindHttpNoCase(address.Str());
-    return at != std::wstring::npos ? address.Mid(static_cast<int>(at)) : address;
-}
-
 CMircroClientWebFrame::~CMircroClientWebFrame() {
     if (m_pPlayFrame != nullptr && ::IsWindow(m_pPlayFrame->GetHWND())) ::DestroyWindow(m_pPlayFrame->GetHWND());
 }
@@ -174,7 +166,7 @@ bool CMircroClientWebFrame::HandOver(const CDuiString& address, const Navigation
     } else if (post.HasBody()) {
         // A form sent again (the player logged in once more): its data is
         // what the game server answers to. A plain link changes nothing.
-        m_pPlayFrame->PostGameAddress(GameAddressFrom(address), post);
+        m_pPlayFrame->PostGameAddress(GameAddressFrom(address.Str()), post);
     }
     // The login page is behind the player now: it is never asked for again.
     m_offline.Retire();
@@ -186,7 +178,7 @@ bool CMircroClientWebFrame::HandOver(const CDuiString& address, const Navigation
 }
 
 bool CMircroClientWebFrame::OpenPlayFrame(const CDuiString& address, const NavigationPost& post) {
-    m_pPlayFrame = CMircroClientPlayFrame::Open(GameAddressFrom(address), post, kPlayFrameStyle);
+    m_pPlayFrame = CMircroClientPlayFrame::Open(GameAddressFrom(address.Str()), post, kPlayFrameStyle);
     if (m_pPlayFrame == nullptr) return false;
     // On the monitor the player has the login window on, not the one
     // nearest the corner the window was made at.

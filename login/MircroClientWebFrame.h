@@ -86,7 +86,3 @@ private:
     CWebBrowserUI* m_pWebBrowser = nullptr;
     COfflineView m_offline;
 };
-
-// The game address as the game window gets it: whole when it begins with
-// "http://" or "https://" (any case), else from its first "http://" on.
-CDuiString GameAddressFrom(const CDuiString& address);
