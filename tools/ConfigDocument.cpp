@@ -35,7 +35,7 @@ const ConfigTextSetting* FindTextSetting(const wchar_t* name) {
 
 bool IsSetting(const wchar_t* name) {
     return IsRequiredSetting(name) || FindTextSetting(name) != nullptr || Same(name, kSingleInstanceSetting) ||
-           Same(name, kUnusedLoginUrlSetting);
+           Same(name, kNewWindowsSetting) || Same(name, kUnusedLoginUrlSetting);
 }
 
 // Whether the program shows this text rather than its own.
@@ -132,6 +132,10 @@ public:
         const wchar_t* single = Find(kSingleInstanceSetting);
         if (single != nullptr && !Same(single, L"true") && !Same(single, L"false")) {
             Fault("singleInstance " + Quoted(single) + " is neither true nor false");
+        }
+        const wchar_t* newWindows = Find(kNewWindowsSetting);
+        if (newWindows != nullptr && !IsNewWindowsValue(newWindows)) {
+            Fault("newWindows " + Quoted(newWindows) + " is neither browser nor inside");
         }
         return m_result;
     }
@@ -291,6 +295,9 @@ bool ReadConfigValues(const Bytes& document, ConfigValues& values) {
     }
     const wchar_t* single = find(kSingleInstanceSetting);
     values.singleInstance = single != nullptr && Same(single, L"true");
+    const wchar_t* newWindows = find(kNewWindowsSetting);
+    const bool inside = newWindows != nullptr && NewWindowsFrom(newWindows) == NewWindows::Inside;
+    values.newWindows = Utf8FromWide(inside ? kNewWindowsInside : kNewWindowsInBrowser);
     return true;
 }
 
@@ -306,6 +313,7 @@ Bytes WriteConfigDocument(const ConfigValues& values) {
     }
     for (const auto& text : values.texts) AppendElement(out, text.first, text.second);
     AppendElement(out, Utf8FromWide(kSingleInstanceSetting), values.singleInstance ? "true" : "false");
+    AppendElement(out, Utf8FromWide(kNewWindowsSetting), values.newWindows);
     AppendLine(out, "</microClient>");
     return out;
 }
