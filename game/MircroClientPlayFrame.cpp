@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/ClientConfig.h"
+#include "game/PageWindows.h"
 #include "game/ServicePage.h"
 #include "game/TrayMenu.h"
 #include "login/MicroClientLogin.h"
@@ -341,6 +342,10 @@ void CMircroClientPlayFrame::ConfirmExit() {
     m_bAskingExit = false;
     if (answer != IDYES) return;
     CMicroClientLogin::GetInstance()->Close(1);
+}
+
+void CMircroClientPlayFrame::NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD, BSTR, BSTR bstrUrl) {
+    if (m_pWebBrowser != nullptr) OpenPageWindow(m_hWnd, *m_pWebBrowser, pDisp, Cancel, bstrUrl);
 }
 
 // Any page with a title of its own shows the program's title; the page's own

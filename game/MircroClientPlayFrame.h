@@ -43,6 +43,10 @@ public:
     void ConfirmExit();
 
     void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
+    // A window the game's page asks for opens as the configuration says
+    // (game/PageWindows.h), in front of the game.
+    void NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD dwFlags, BSTR bstrUrlContext,
+                    BSTR bstrUrl) override;
 
     // F11, wherever the focus is (the page included), before the browser
     // sees it: full screen on and off.

@@ -7,6 +7,7 @@
 #include "app/ClientConfig.h"
 #include "app/WebAddress.h"
 #include "game/MircroClientPlayFrame.h"
+#include "game/PageWindows.h"
 #include "login/MicroClientLogin.h"
 #include "login/PageOrigin.h"
 #include "ui/ComPtr.h"
@@ -140,6 +141,10 @@ void CMircroClientWebFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*& url, c
     // A game page left running in the hidden panel would be a second game
     // session (its scripts, sound and sockets) behind the player's back.
     if (m_pWebBrowser != nullptr) m_pWebBrowser->Navigate2(L"about:blank");
+}
+
+void CMircroClientWebFrame::NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD, BSTR, BSTR bstrUrl) {
+    if (m_pWebBrowser != nullptr) OpenPageWindow(m_hWnd, *m_pWebBrowser, pDisp, Cancel, bstrUrl);
 }
 
 bool CMircroClientWebFrame::IsOwnNavigation(IDispatch* pDisp) const {
