@@ -31,6 +31,8 @@ void ClientConfig::SetConfigValue(const wchar_t* name, const wchar_t* value) {
         clientName = value;
     } else if (std::wcscmp(name, kSingleInstanceSetting) == 0) {
         singleInstance = std::wcscmp(value, L"true") == 0;
+    } else if (std::wcscmp(name, kNewWindowsSetting) == 0) {
+        newWindows = NewWindowsFrom(value);
     } else {
         for (std::size_t i = 0; i < kConfigTextCount; ++i) {
             if (std::wcscmp(name, kConfigTextSettings[i].name) != 0) continue;

@@ -121,6 +121,22 @@ constexpr const wchar_t kSingleInstanceSetting[] = L"singleInstance";
 constexpr const wchar_t kRunningCopyNoticeSuffix[] = L" window";
 constexpr std::size_t kMaxKernelObjectNameLength = 259;
 
+// Where a window that a page asks for (a link with a target, a script's
+// window.open) opens: "browser", the default, in the player's default
+// browser (web addresses only); "inside", in a popup window of the program
+// that holds the page's own browser. Any other value is refused by the
+// tools and read as "browser" by the program.
+constexpr const wchar_t kNewWindowsSetting[] = L"newWindows";
+constexpr const wchar_t kNewWindowsInBrowser[] = L"browser";
+constexpr const wchar_t kNewWindowsInside[] = L"inside";
+enum class NewWindows { InBrowser, Inside };
+constexpr bool IsNewWindowsValue(const wchar_t* value) {
+    return SameConfigName(value, kNewWindowsInBrowser) || SameConfigName(value, kNewWindowsInside);
+}
+constexpr NewWindows NewWindowsFrom(const wchar_t* value) {
+    return SameConfigName(value, kNewWindowsInside) ? NewWindows::Inside : NewWindows::InBrowser;
+}
+
 // Carried by the shipped document and used by nothing; accepted by the tools.
 constexpr const wchar_t kUnusedLoginUrlSetting[] = L"loginURL";
 

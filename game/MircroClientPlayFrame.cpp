@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/ClientConfig.h"
+#include "game/PageWindows.h"
 #include "game/ServicePage.h"
 #include "game/TrayMenu.h"
 #include "login/MicroClientLogin.h"
@@ -358,6 +359,10 @@ void CMircroClientPlayFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*& url, VA
 void CMircroClientPlayFrame::NavigateError(IDispatch* pDisp, VARIANT*& url, VARIANT*&, VARIANT*& StatusCode,
                                            VARIANT_BOOL*& Cancel) {
     m_offline.NavigateError(pDisp, url, StatusCode, Cancel);
+}
+
+void CMircroClientPlayFrame::NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD, BSTR, BSTR bstrUrl) {
+    if (m_pWebBrowser != nullptr) OpenPageWindow(m_hWnd, *m_pWebBrowser, pDisp, Cancel, bstrUrl);
 }
 
 // Any page with a title of its own shows the program's title; the page's own

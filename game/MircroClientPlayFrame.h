@@ -51,6 +51,10 @@ public:
     void NavigateError(IDispatch* pDisp, VARIANT*& url, VARIANT*& TargetFrameName, VARIANT*& StatusCode,
                        VARIANT_BOOL*& Cancel) override;
     const COfflineView& GetOfflineView() const { return m_offline; }
+    // A window the game's page asks for opens as the configuration says
+    // (game/PageWindows.h), in front of the game.
+    void NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD dwFlags, BSTR bstrUrlContext,
+                    BSTR bstrUrl) override;
 
     // F11, wherever the focus is (the page included), before the browser
     // sees it: full screen on and off.

@@ -7,6 +7,7 @@
 #include "app/ClientConfig.h"
 #include "app/WebAddress.h"
 #include "game/MircroClientPlayFrame.h"
+#include "game/PageWindows.h"
 #include "login/MicroClientLogin.h"
 #include "login/PageOrigin.h"
 #include "ui/ComPtr.h"
@@ -130,6 +131,10 @@ void CMircroClientWebFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*& url, c
 void CMircroClientWebFrame::NavigateError(IDispatch* pDisp, VARIANT*& url, VARIANT*&, VARIANT*& StatusCode,
                                           VARIANT_BOOL*& Cancel) {
     m_offline.NavigateError(pDisp, url, StatusCode, Cancel);
+}
+
+void CMircroClientWebFrame::NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD, BSTR, BSTR bstrUrl) {
+    if (m_pWebBrowser != nullptr) OpenPageWindow(m_hWnd, *m_pWebBrowser, pDisp, Cancel, bstrUrl);
 }
 
 bool CMircroClientWebFrame::IsOwnNavigation(IDispatch* pDisp) const {

@@ -45,6 +45,10 @@ public:
     // page that arrives at an address holding the keyword hands over too,
     // and the panel leaves the game page for a blank one.
     void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
+    // A window the login page asks for opens as the configuration says
+    // (game/PageWindows.h), in front of the panel.
+    void NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD dwFlags, BSTR bstrUrlContext,
+                    BSTR bstrUrl) override;
 
     CMircroClientPlayFrame* GetPlayFrame() const { return m_pPlayFrame; }
     const COfflineView& GetOfflineView() const { return m_offline; }

@@ -36,7 +36,7 @@ const ConfigTextSetting* FindTextSetting(const wchar_t* name) {
 
 bool IsSetting(const wchar_t* name) {
     return IsRequiredSetting(name) || FindTextSetting(name) != nullptr || Same(name, kSingleInstanceSetting) ||
-           Same(name, kUnusedLoginUrlSetting);
+           Same(name, kNewWindowsSetting) || Same(name, kUnusedLoginUrlSetting);
 }
 
 // The length in UTF-16 units, as Windows counts it, on every build.
@@ -154,6 +154,10 @@ public:
             Fault("singleInstance " + Quoted(single) + " is neither true nor false");
         }
         if (single != nullptr && Same(single, L"true")) CheckRunningCopyName();
+        const wchar_t* newWindows = Find(kNewWindowsSetting);
+        if (newWindows != nullptr && !IsNewWindowsValue(newWindows)) {
+            Fault("newWindows " + Quoted(newWindows) + " is neither browser nor inside");
+        }
         return m_result;
     }
 
@@ -338,6 +342,9 @@ bool ReadConfigValues(const Bytes& document, ConfigValues& values) {
     }
     const wchar_t* single = find(kSingleInstanceSetting);
     values.singleInstance = single != nullptr && Same(single, L"true");
+    const wchar_t* newWindows = find(kNewWindowsSetting);
+    const bool inside = newWindows != nullptr && NewWindowsFrom(newWindows) == NewWindows::Inside;
+    values.newWindows = Utf8FromWide(inside ? kNewWindowsInside : kNewWindowsInBrowser);
     return true;
 }
 
@@ -362,6 +369,7 @@ Bytes WriteConfigDocument(const ConfigValues& values) {
     }
     for (const auto& text : values.texts) AppendElement(out, text.first, text.second);
     AppendElement(out, Utf8FromWide(kSingleInstanceSetting), values.singleInstance ? "true" : "false");
+    AppendElement(out, Utf8FromWide(kNewWindowsSetting), values.newWindows);
     AppendLine(out, "</microClient>");
     return out;
 }

@@ -25,7 +25,8 @@ struct ConfigCheck {
 // first attribute; the six settings are required; rectangles and the size
 // are exactly their whole numbers, the rectangles inside the login window,
 // the window within what a picture may hold; the keyword is not empty; the
-// texts are within kConfigTextBound; singleInstance is "true" or "false".
+// texts are within kConfigTextBound; singleInstance is "true" or "false";
+// newWindows is "browser" or "inside".
 // Each fault and warning is one line starting with fileName.
 ConfigCheck CheckConfigDocument(const Bytes& document, const std::string& fileName);
 
@@ -33,8 +34,8 @@ ConfigCheck CheckConfigDocument(const Bytes& document, const std::string& fileNa
 // the six settings where given (a later element replaces an
 // earlier one), then every text as the program shows it (the shipped text
 // where the document gives none it can show; windowTitle only when given),
-// then singleInstance as the program reads it. False when the document does
-// not load.
+// then singleInstance and newWindows as the program reads them. False when
+// the document does not load.
 struct ConfigValues {
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::pair<std::string, std::string>> texts;
@@ -44,6 +45,7 @@ struct ConfigValues {
     // values it takes, so that extract writes it only as a comment.
     bool hasUnusedLoginUrl = false;
     std::string unusedLoginUrl;
+    std::string newWindows = "browser";
 };
 bool ReadConfigValues(const Bytes& document, ConfigValues& values);
 

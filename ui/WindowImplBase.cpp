@@ -55,15 +55,19 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled) {
         FailForUnusableSkin();
     }
 
-    const CDuiString layoutFile = GetLayoutFile();
     CDialogBuilder builder;
-    CControlUI* root = builder.Create(layoutFile, nullptr, this, &m_PaintManager);
+    CControlUI* root = BuildLayout(builder);
     if (root == nullptr) FailForMissingLayout();
 
     m_PaintManager.AttachDialog(root);
     m_PaintManager.AddNotifier(this);
     InitWindow();
     return 0;
+}
+
+CControlUI* WindowImplBase::BuildLayout(CDialogBuilder& builder) {
+    const CDuiString layoutFile = GetLayoutFile();
+    return builder.Create(layoutFile, nullptr, this, &m_PaintManager);
 }
 
 void WindowImplBase::OnFinalMessage(HWND) {
