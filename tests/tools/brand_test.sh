@@ -444,7 +444,8 @@ for value in popup Inside ""; do
     make_folder "$work/case"
     sed -i "s|</microClient>|\t<newWindows value=\"$value\"/>\n&|" "$work/case/config.xml"
     expect_refusal "newWindows \"$value\"" "config\.xml: newWindows \"$value\" is neither browser nor inside" client.exe case bad.exe
-    [ "$(grep -c . "$work/err")" -eq 1 ] || fail "newWindows \"$value\": not one line: $(cat "$work/err")"
+    # One fault line; the warnings of this folder (its shipped titles) are not faults.
+    [ "$(grep -vc 'warning:' "$work/err")" -eq 1 ] || fail "newWindows \"$value\": not one line: $(cat "$work/err")"
     same_verdict_on_windows "newWindows \"$value\"" client.exe case bad.exe
 done
 
