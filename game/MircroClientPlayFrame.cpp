@@ -259,8 +259,6 @@ void CMircroClientPlayFrame::ShowPairFor(bool maximised) {
     if (m_pMaxBtn != nullptr) m_pMaxBtn->SetVisible(!maximised);
 }
 
-LRESULT CMircroClientPlayFrame::ResponseDefaultKeyEvent(WPARAM) { return 0; }
-
 LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     // A taskbar that was made again (after the shell restarted) has lost
     // every icon and says so to every top-level window.

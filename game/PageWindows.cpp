@@ -173,8 +173,6 @@ IDispatch* CPagePopupFrame::TakeApplication() const {
     return application;
 }
 
-LRESULT CPagePopupFrame::ResponseDefaultKeyEvent(WPARAM) { return 0; }
-
 void CPagePopupFrame::NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD, BSTR, BSTR bstrUrl) {
     if (m_pWebBrowser != nullptr) OpenPageWindow(m_hWnd, *m_pWebBrowser, pDisp, Cancel, bstrUrl);
 }

@@ -10,10 +10,8 @@
 
 #include <optional>
 
-#include "app/WindowClass.h"
-#include "skin/resource.h"
+#include "app/ClientWindow.h"
 #include "ui/WebBrowserEventHandler.h"
-#include "ui/WindowImplBase.h"
 
 class CControlUI;
 class CWebBrowserUI;
@@ -36,14 +34,13 @@ int OpenPagePopupCount();
 // with the page's title and a close button, the page's browser below. Its
 // layout is the program's own, drawn with the skin's game-window pictures.
 // Closing it (the button, Alt+F4, the page's window.close) ends only it.
-class CPagePopupFrame : public WindowImplBase, public CWebBrowserEventHandler {
+class CPagePopupFrame : public CClientWindow, public CWebBrowserEventHandler {
 public:
     // A shown popup whose browser, of the asking browser's class, exists on
     // return and has been sent nowhere; null, with nothing left of it, when
     // the window or its browser cannot be made.
     static CPagePopupFrame* Open(HWND hWndOwner, const CLSID& clsid, const wchar_t* address);
 
-    const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
 
@@ -67,13 +64,8 @@ protected:
     CPagePopupFrame(const CLSID& clsid, const wchar_t* title);
     ~CPagePopupFrame() override;
 
-    CDuiString GetLayoutFolder() override { return L".\\"; }
     CDuiString GetLayoutFile() override { return CDuiString(); }
-    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return IDR_SKIN_PACKAGE; }
     CControlUI* BuildLayout(CDialogBuilder& builder) override;
-    // Enter and Escape are the page's: a game's page may use Escape.
-    LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
 
 private:
     // Where the page asked to be, or 80 % of the work area centred, always

@@ -114,8 +114,6 @@ void CMicroClientLogin::OnClick(TNotifyUI& msg) {
     }
 }
 
-LRESULT CMicroClientLogin::ResponseDefaultKeyEvent(WPARAM) { return 0; }
-
 LRESULT CMicroClientLogin::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     ::PostQuitMessage(0);
     bHandled = FALSE;

@@ -153,8 +153,6 @@ void CMircroClientWebFrame::OnClick(TNotifyUI& msg) {
     WindowImplBase::OnClick(msg);
 }
 
-LRESULT CMircroClientWebFrame::ResponseDefaultKeyEvent(WPARAM) { return 0; }
-
 LRESULT CMircroClientWebFrame::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     bHandled = TRUE;
     if (m_pPlayFrame != nullptr) return 0;

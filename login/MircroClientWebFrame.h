@@ -3,21 +3,18 @@
 // the player over to the game window.
 #pragma once
 
-#include "app/WindowClass.h"
-#include "skin/resource.h"
+#include "app/ClientWindow.h"
 #include "ui/OfflineView.h"
 #include "ui/WebBrowserEventHandler.h"
-#include "ui/WindowImplBase.h"
 
 class CMircroClientPlayFrame;
 class CWebBrowserUI;
 class NavigationPost;
 
-class CMircroClientWebFrame : public WindowImplBase, public CWebBrowserEventHandler {
+class CMircroClientWebFrame : public CClientWindow, public CWebBrowserEventHandler {
 public:
     CMircroClientWebFrame() = default;
 
-    const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
     // The offline view's retry button; everything else as the toolkit does.
@@ -56,14 +53,8 @@ public:
 protected:
     ~CMircroClientWebFrame() override;
 
-    CDuiString GetLayoutFolder() override { return L".\\"; }
     CDuiString GetLayoutFile() override { return L"loginWebWnd.xml"; }
-    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return IDR_SKIN_PACKAGE; }
     LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-    // Escape in the login page is no request to close it: whatever the
-    // player typed there would be gone.
-    LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
     // Before the hand-over a close request for the panel (Alt+F4 in the
     // page, WM_CLOSE from outside) is the login window's close; the hidden
     // panel after it closes on no request.
