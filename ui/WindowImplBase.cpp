@@ -19,18 +19,12 @@
 // [SECTION] Creation and end
 //-----------------------------------------------------------------------------
 
-namespace {
-
 // A window whose layout cannot be loaded is useless, and so is the program:
 // the user is told, and the process ends at once without clean-up.
-void FailForMissingLayout() {
+void WindowImplBase::FailForUnusableSkin() {
     ::MessageBoxW(nullptr, LayoutFailureText(), LayoutFailureCaption(), MB_OK | MB_ICONERROR);
     ::ExitProcess(1);
 }
-
-}  // namespace
-
-void WindowImplBase::FailForUnusableSkin() { FailForMissingLayout(); }
 
 LONG WindowImplBase::GetStyle() {
     return ::GetWindowLongW(m_hWnd, GWL_STYLE) & ~static_cast<LONG>(WS_CAPTION);
@@ -57,7 +51,7 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled) {
 
     CDialogBuilder builder;
     CControlUI* root = BuildLayout(builder);
-    if (root == nullptr) FailForMissingLayout();
+    if (root == nullptr) FailForUnusableSkin();
 
     m_PaintManager.AttachDialog(root);
     m_PaintManager.AddNotifier(this);
