@@ -9,10 +9,25 @@
 
 #include "ui/readers/Markup.h"
 
+// The one home of every element name of the document: the program's reader
+// and the operator's tools both take the names from here.
+//
 // The six settings, as the document spells them (names compare with case).
+constexpr const wchar_t kLoginFrameSizeSetting[] = L"loginFrameSize";
+constexpr const wchar_t kLoginWebRectSetting[] = L"loginWebRect";
+constexpr const wchar_t kMiniRectSetting[] = L"miniRect";
+constexpr const wchar_t kCloseRectSetting[] = L"closeRect";
+constexpr const wchar_t kKeywordSetting[] = L"playGamekeyWord";
+constexpr const wchar_t kClientNameSetting[] = L"clientName";
 constexpr const wchar_t* kConfigSettingNames[] = {
-    L"loginFrameSize", L"loginWebRect", L"miniRect", L"closeRect", L"playGamekeyWord", L"clientName",
+    kLoginFrameSizeSetting, kLoginWebRectSetting, kMiniRectSetting, kCloseRectSetting, kKeywordSetting,
+    kClientNameSetting,
 };
+// A setting's value is its element's first attribute, named so.
+constexpr const wchar_t kSettingValueAttribute[] = L"value";
+// The two values of a setting that is on or off.
+constexpr const wchar_t kSettingOn[] = L"true";
+constexpr const wchar_t kSettingOff[] = L"false";
 constexpr std::size_t kConfigSettingCount = sizeof(kConfigSettingNames) / sizeof(kConfigSettingNames[0]);
 
 // The texts a player sees, each an optional setting: a missing element, or a
@@ -150,7 +165,7 @@ bool VisitConfigSettings(const CMarkup& document, Visit visit) {
     if (!document.IsValid()) return false;
     const CMarkupNode root = document.GetRoot();
     for (CMarkupNode child = root.GetChild(); child.IsValid(); child = child.GetSibling()) {
-        if (std::wcscmp(child.GetAttributeName(0), L"value") == 0) visit(child.GetName(), child.GetAttributeValue(0));
+        if (std::wcscmp(child.GetAttributeName(0), kSettingValueAttribute) == 0) visit(child.GetName(), child.GetAttributeValue(0));
     }
     return true;
 }

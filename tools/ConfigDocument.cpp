@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr const wchar_t kFrameSizeSetting[] = L"loginFrameSize";
-constexpr const wchar_t kKeywordSetting[] = L"playGamekeyWord";
-constexpr const wchar_t kWindowTitleSetting[] = L"windowTitle";
-constexpr const wchar_t* kRectangleSettings[] = {L"loginWebRect", L"miniRect", L"closeRect"};
+constexpr const wchar_t* kWindowTitleSetting = ConfigTextSettingOf(ConfigText::WindowTitle).name;
+constexpr const wchar_t* kRectangleSettings[] = {kLoginWebRectSetting, kMiniRectSetting, kCloseRectSetting};
 constexpr std::size_t kRectangleNumbers = 4;
 constexpr std::size_t kSizeNumbers = 2;
 
@@ -120,7 +118,7 @@ public:
                 continue;
             }
             seen.push_back(name);
-            if (!Same(child.GetAttributeName(0), L"value")) {
+            if (!Same(child.GetAttributeName(0), kSettingValueAttribute)) {
                 Fault(Shown(name) + ": its first attribute is not value, so the program skips it");
                 continue;
             }
@@ -143,17 +141,17 @@ public:
         if (Find(kUnusedLoginUrlSetting) != nullptr) {
             Warn("loginURL is read by nothing; the login page is the login address (addresses.txt or the arguments)");
         }
-        const wchar_t* name = Find(L"clientName");
+        const wchar_t* name = Find(kClientNameSetting);
         if (name != nullptr && !Same(name, kShippedClientName) && Find(kWindowTitleSetting) == nullptr) {
             Warn("clientName is " + Quoted(name) + " but windowTitle is not given: the windows will still be titled \"" +
                  Utf8FromWide(kShippedLoginWindowTitle) + "\" and \"" + Utf8FromWide(kShippedGameWindowTitle) +
                  "\" (give windowTitle)");
         }
         const wchar_t* single = Find(kSingleInstanceSetting);
-        if (single != nullptr && !Same(single, L"true") && !Same(single, L"false")) {
+        if (single != nullptr && !Same(single, kSettingOn) && !Same(single, kSettingOff)) {
             Fault("singleInstance " + Quoted(single) + " is neither true nor false");
         }
-        if (single != nullptr && Same(single, L"true")) CheckRunningCopyName();
+        if (single != nullptr && Same(single, kSettingOn)) CheckRunningCopyName();
         const wchar_t* newWindows = Find(kNewWindowsSetting);
         if (newWindows != nullptr && !IsNewWindowsValue(newWindows)) {
             Fault("newWindows " + Quoted(newWindows) + " is neither browser nor inside");
@@ -180,7 +178,7 @@ private:
     void Warn(const std::string& line) { m_result.warnings.push_back(m_sFile + ": " + line); }
 
     void CheckFrameSize() {
-        const wchar_t* value = Find(kFrameSizeSetting);
+        const wchar_t* value = Find(kLoginFrameSizeSetting);
         std::int64_t size[kSizeNumbers] = {};
         if (value == nullptr) return;
         if (!ReadWholeNumbers(value, size, kSizeNumbers)) {
@@ -222,7 +220,7 @@ private:
 
     // The name that a second start finds the running copy by.
     void CheckRunningCopyName() {
-        const wchar_t* name = Find(L"clientName");
+        const wchar_t* name = Find(kClientNameSetting);
         if (name == nullptr) return;
         const std::string consequence = "; the system cannot name the running copy's objects by it, so every start "
                                         "would run a copy of its own";
@@ -341,7 +339,7 @@ bool ReadConfigValues(const Bytes& document, ConfigValues& values) {
         values.texts.push_back({Utf8FromWide(text.name), Utf8FromWide(shown)});
     }
     const wchar_t* single = find(kSingleInstanceSetting);
-    values.singleInstance = single != nullptr && Same(single, L"true");
+    values.singleInstance = single != nullptr && Same(single, kSettingOn);
     const wchar_t* newWindows = find(kNewWindowsSetting);
     const bool inside = newWindows != nullptr && NewWindowsFrom(newWindows) == NewWindows::Inside;
     values.newWindows = Utf8FromWide(inside ? kNewWindowsInside : kNewWindowsInBrowser);
