@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ClientWindow.h"
+#include "app/LayoutNames.h"
 #include "game/TrayIcon.h"
 #include "skin/resource.h"
 #include "ui/OfflineView.h"
@@ -71,7 +72,7 @@ protected:
     // The object deletes itself after its window's last message.
     ~CMircroClientPlayFrame() override;
 
-    CDuiString GetLayoutFile() override { return L"playGameWindow.xml"; }
+    CDuiString GetLayoutFile() override { return kGameLayoutFile; }
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     // The pair shows the action that applies to the window's real state,
     // however it got there (the pair, the caption, the system menu, keys,

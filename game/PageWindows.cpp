@@ -5,6 +5,7 @@
 
 #include "app/ClientConfig.h"
 #include "game/ServicePage.h"
+#include "ui/ControlNames.h"
 #include "ui/ControlUI.h"
 #include "ui/WebBrowserUI.h"
 
@@ -26,7 +27,6 @@ constexpr int kMinPopupHeight = 120;
 // Of the work area, each way, until the page asks for a size.
 constexpr int kDefaultSharePercent = 80;
 
-const wchar_t kBrowserName[] = L"WebBrowser";
 const wchar_t kTitleLabelName[] = L"titleLabel";
 
 // The game window's pictures and colours, so that the popup looks like the
@@ -41,7 +41,7 @@ std::wstring PopupLayout() {
            L"<Label name=\"" + std::wstring(kTitleLabelName) + L"\" textcolor=\"#00FFFBF0\"/>"
            L"<VerticalLayout width=\"4\"/>"
            L"<VerticalLayout width=\"27\"><VerticalLayout/>"
-           L"<Button name=\"closebtn\" tooltip=\"关闭\" width=\"27\" height=\"27\" "
+           L"<Button name=\"" + std::wstring(kCloseButtonName) + L"\" tooltip=\"关闭\" width=\"27\" height=\"27\" "
            L"normalimage=\"file='closebtn.png' source='0,0,27,27'\" "
            L"hotimage=\"file='closebtn.png' source='27,0,54,27'\" "
            L"pushedimage=\"file='closebtn.png' source='54,0,81,27'\"/>"
@@ -50,7 +50,7 @@ std::wstring PopupLayout() {
            L"</HorizontalLayout>"
            L"<HorizontalLayout>"
            L"<VerticalLayout width=\"" + edge + L"\"/>"
-           L"<WebBrowser name=\"" + std::wstring(kBrowserName) + L"\" delaycreate=\"true\"/>"
+           L"<WebBrowser name=\"" + std::wstring(kWebBrowserName) + L"\" delaycreate=\"true\"/>"
            L"<VerticalLayout width=\"" + edge + L"\"/>"
            L"</HorizontalLayout>"
            L"<VerticalLayout height=\"" + edge + L"\"/>"
@@ -152,7 +152,7 @@ CControlUI* CPagePopupFrame::BuildLayout(CDialogBuilder& builder) {
 void CPagePopupFrame::InitWindow() {
     m_pTitleLabel = m_PaintManager.FindControl(kTitleLabelName);
     if (m_pTitleLabel != nullptr) m_pTitleLabel->SetText(m_sTitle);
-    CControlUI* control = m_PaintManager.FindControl(kBrowserName);
+    CControlUI* control = m_PaintManager.FindControl(kWebBrowserName);
     CWebBrowserUI* browser =
         control != nullptr ? static_cast<CWebBrowserUI*>(control->GetInterface(L"WebBrowser")) : nullptr;
     if (browser == nullptr) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ClientWindow.h"
+#include "app/LayoutNames.h"
 #include "login/MircroClientWebFrame.h"
 
 class CControlUI;
@@ -23,7 +24,7 @@ public:
     CMircroClientWebFrame* GetWebFrame() const { return m_pWebFrame; }
 
 protected:
-    CDuiString GetLayoutFile() override { return L"login.xml"; }
+    CDuiString GetLayoutFile() override { return kLoginLayoutFile; }
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:

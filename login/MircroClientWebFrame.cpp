@@ -58,7 +58,7 @@ void CMircroClientWebFrame::InitWindow() {
     // The panel is the login window's page: a screen reader names it after
     // the login window, not after its own class title.
     m_PaintManager.SetAccessibleNameWindow(::GetWindow(m_hWnd, GW_OWNER));
-    CControlUI* control = m_PaintManager.FindControl(L"WebBrowser");
+    CControlUI* control = m_PaintManager.FindControl(kWebBrowserName);
     CWebBrowserUI* browser =
         control != nullptr ? static_cast<CWebBrowserUI*>(control->GetInterface(L"WebBrowser")) : nullptr;
     if (browser == nullptr) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ClientWindow.h"
+#include "app/LayoutNames.h"
 #include "ui/OfflineView.h"
 #include "ui/WebBrowserEventHandler.h"
 
@@ -53,7 +54,7 @@ public:
 protected:
     ~CMircroClientWebFrame() override;
 
-    CDuiString GetLayoutFile() override { return L"loginWebWnd.xml"; }
+    CDuiString GetLayoutFile() override { return kLoginPanelLayoutFile; }
     LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     // Before the hand-over a close request for the panel (Alt+F4 in the
     // page, WM_CLOSE from outside) is the login window's close; the hidden

@@ -207,7 +207,7 @@ std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::strin
     }
     std::vector<std::string> faults;
     for (const LayoutDocumentFile& file : kLayoutDocuments) {
-        const char* layout = file.name;
+        const std::string layout = Utf8FromWide(file.name);
         std::uint32_t declaredSize = 0;
         if (file.optional && !archive.FindDeclaredSize(layout, declaredSize)) continue;
         CMarkup document;
@@ -241,7 +241,7 @@ std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::strin
 std::vector<std::string> ReadSkinPackageEntries(const std::string& folder, std::vector<ZipSource>& entries) {
     std::vector<std::string> faults;
     for (const LayoutDocumentFile& file : kLayoutDocuments) {
-        const char* layout = file.name;
+        const std::string layout = Utf8FromWide(file.name);
         Bytes bytes;
         if (file.optional && ReadRegularFile(Join(folder, layout), kMaxLayoutDocumentSize, bytes).outcome ==
                                  FileReadOutcome::Missing) {

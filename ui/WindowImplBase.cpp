@@ -13,6 +13,7 @@
 #include "ui/DialogBuilder.h"
 #include "ui/ScopedWin.h"
 #include "ui/SkinPackage.h"
+#include "ui/ControlNames.h"
 #include "ui/readers/LayoutArithmetic.h"
 
 //-----------------------------------------------------------------------------
@@ -86,13 +87,13 @@ bool WindowImplBase::NotifyPump(TNotifyUI& msg) {
 void WindowImplBase::OnClick(TNotifyUI& msg) {
     if (msg.pSender == nullptr) return;
     const CDuiString& name = msg.pSender->GetName();
-    if (name == L"closebtn") {
+    if (name == kCloseButtonName) {
         Close(1);
-    } else if (name == L"minbtn") {
+    } else if (name == kMinimiseButtonName) {
         SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    } else if (name == L"maxbtn") {
+    } else if (name == kMaximiseButtonName) {
         SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    } else if (name == L"restorebtn") {
+    } else if (name == kRestoreButtonName) {
         SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
     }
 }
