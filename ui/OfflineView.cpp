@@ -5,7 +5,11 @@
 //   [SECTION] The browser's events  failure, arrival, and what a navigation posted
 //   [SECTION] The view              built when first needed, in the browser's place
 //   [SECTION] Retrying              the button, the timer, the window hidden
+//   [SECTION] The network back      the system's word that cuts a wait short
 #include "ui/OfflineView.h"
+
+#include <netlistmgr.h>
+#include <ocidl.h>
 
 #include <cstring>
 
@@ -126,6 +130,7 @@ void Keep(ScopedVariant& kept, VARIANT* value) {
 }  // namespace
 
 COfflineView::~COfflineView() {
+    StopWatchingNetwork();
     if (m_pManager == nullptr) return;
     m_pManager->RemoveMessageFilter(this);
 }
@@ -201,11 +206,13 @@ void COfflineView::NavigateComplete2(IDispatch* pDisp) {
 void COfflineView::Retire() {
     m_bRetired = true;
     StopTimer();
+    StopWatchingNetwork();
 }
 
 // The page that failed is behind; what it posted goes with it.
 void COfflineView::Forget() {
     StopTimer();
+    StopWatchingNetwork();
     m_sFailedAddress.Empty();
     m_failedPostData.Receive();
     m_failedHeaders.Receive();
@@ -349,6 +356,7 @@ void COfflineView::ArmNextRetry(WindowState state) {
     if (hWnd == nullptr || (state != kWindowShowing && !::IsWindowVisible(hWnd))) return;
     g_retryClock->Start(hWnd, kRetryTimerId, RetryWaitMs(m_nRetries, NextRandom()));
     m_bTimerRunning = true;
+    WatchNetwork();
 }
 
 void COfflineView::StopTimer() {
@@ -404,8 +412,97 @@ LRESULT COfflineView::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHa
         return 0;
     case WM_DESTROY:
         StopTimer();
+        StopWatchingNetwork();
         return 0;
     default:
         return 0;
     }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] The network back
+//-----------------------------------------------------------------------------
+// The system's network list tells its listeners when connectivity changes;
+// a change to anything but "disconnected" cuts an armed wait short, so that
+// a player whose network comes back does not sit out the rest of a 30 s
+// wait. Asked for at the first armed wait, never at start-up. Wine 8 makes
+// the object and takes the listener, but was not seen to call it.
+// INetworkListManagerEvents: learn.microsoft.com/windows/win32/api/netlistmgr/nn-netlistmgr-inetworklistmanagerevents
+
+class NetworkReturnWatch : public INetworkListManagerEvents {
+public:
+    // Advised for the view; null where the system has no network list.
+    static NetworkReturnWatch* Start(COfflineView& view) {
+        ComPtr<IConnectionPointContainer> container;
+        if (FAILED(::CoCreateInstance(CLSID_NetworkListManager, nullptr, CLSCTX_ALL, IID_IConnectionPointContainer,
+                                      container.ReceiveVoid())) ||
+            !container) {
+            return nullptr;
+        }
+        NetworkReturnWatch* watch = new NetworkReturnWatch(view);
+        if (FAILED(container->FindConnectionPoint(IID_INetworkListManagerEvents, watch->m_point.Receive())) ||
+            !watch->m_point || FAILED(watch->m_point->Advise(watch, &watch->m_dwCookie))) {
+            watch->m_point.Reset();
+            watch->Release();
+            return nullptr;
+        }
+        return watch;
+    }
+    // Unadvised and let go; the view is never called again.
+    void Stop() {
+        m_pView = nullptr;
+        if (m_point) m_point->Unadvise(m_dwCookie);
+        m_point.Reset();
+        Release();
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+        if (ppv == nullptr) return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_INetworkListManagerEvents) {
+            *ppv = static_cast<INetworkListManagerEvents*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&m_nRefs)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG refs = ::InterlockedDecrement(&m_nRefs);
+        if (refs == 0) delete this;
+        return static_cast<ULONG>(refs);
+    }
+    HRESULT STDMETHODCALLTYPE ConnectivityChanged(NLM_CONNECTIVITY connectivity) override {
+        if (m_pView != nullptr && connectivity != NLM_CONNECTIVITY_DISCONNECTED) m_pView->OnNetworkBack();
+        return S_OK;
+    }
+
+private:
+    explicit NetworkReturnWatch(COfflineView& view) : m_pView(&view) {}
+    virtual ~NetworkReturnWatch() = default;
+
+    COfflineView* m_pView;
+    ComPtr<IConnectionPoint> m_point;
+    DWORD m_dwCookie = 0;
+    LONG m_nRefs = 1;
+};
+
+void COfflineView::WatchNetwork() {
+    if (m_pNetworkWatch == nullptr) m_pNetworkWatch = NetworkReturnWatch::Start(*this);
+}
+
+void COfflineView::StopWatchingNetwork() {
+    if (m_pNetworkWatch == nullptr) return;
+    NetworkReturnWatch* watch = m_pNetworkWatch;
+    m_pNetworkWatch = nullptr;
+    watch->Stop();
+}
+
+void COfflineView::OnNetworkBack() {
+    // Only an armed wait is cut short: none is armed for a page that posted
+    // data, a hidden window or a retired view.
+    if (!m_bTimerRunning || !m_bShown || m_bRetired) return;
+    StopTimer();
+    ++m_nRetries;
+    RetryNow();
 }

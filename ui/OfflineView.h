@@ -19,6 +19,7 @@
 
 class CButtonUI;
 class CControlUI;
+class NetworkReturnWatch;
 class CPaintManagerUI;
 class CWebBrowserUI;
 
@@ -94,6 +95,10 @@ public:
     bool OnClick(CControlUI* sender);
     // The timer, and the window shown, hidden or going.
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+    // The system says the network is there again: a wait that is armed is
+    // cut short. Heard while a wait is armed, from the system's network
+    // list (INetworkListManagerEvents), where it has one.
+    void OnNetworkBack();
 
 private:
     bool IsTopFrame(IDispatch* pDisp) const;
@@ -106,6 +111,8 @@ private:
     enum WindowState { kWindowAsItIs, kWindowShowing };
     void ArmNextRetry(WindowState state = kWindowAsItIs);
     void StopTimer();
+    void WatchNetwork();
+    void StopWatchingNetwork();
     unsigned NextRandom();
     void Forget();
 
@@ -128,6 +135,9 @@ private:
     bool m_bShown = false;
     bool m_bRetired = false;
     bool m_bTimerRunning = false;
+    // Advised to the system's network list while a wait is armed; null
+    // otherwise, and where the system has no such list.
+    NetworkReturnWatch* m_pNetworkWatch = nullptr;
     // Automatic retries since the page failed, for the schedule.
     unsigned m_nRetries = 0;
     std::uint32_t m_nRandomState = 0;

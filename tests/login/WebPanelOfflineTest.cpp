@@ -22,6 +22,7 @@
 #include "tests/support/CallLog.h"
 #include "tests/support/EventArguments.h"
 #include "tests/support/FakeBrowser.h"
+#include "tests/support/FakeNetworkList.h"
 #include "tests/support/KeyboardCues.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/RecordingRetryClock.h"
@@ -253,6 +254,46 @@ TEST_F(OfflinePanelTest, RetriesTheFailedAddressAfterGrowingWaitsThenEveryThirty
         EXPECT_FALSE(PageShown()) << "the page flashed after retry " << i + 1;
     }
     EXPECT_TRUE(log.StartingWith(L"Refresh2").empty()) << "a retry is a navigation, not a refresh";
+}
+
+// The system's word that the network is back cuts an armed wait short: the
+// failed address is asked for at once, not when the wait ends. Word of a
+// disconnection, a page that posted data (no wait is armed for it) and a
+// page that arrived (the listener is gone) ask for nothing. The list is
+// the test's: Wine's never reports a change.
+TEST_F(OfflinePanelTest, TheNetworkComingBackCutsTheWaitShort) {
+    FakeNetworkList networkList;
+    ASSERT_TRUE(networkList.IsRegistered());
+    ASSERT_TRUE(FireError(TopFrame(), kLoginPage, kDownloadFailure));
+    ASSERT_TRUE(clock.IsRunning());
+    ASSERT_TRUE(networkList.HasListener()) << "the view did not listen for the network while it waits";
+
+    networkList.Tell(NLM_CONNECTIVITY_DISCONNECTED);
+    EXPECT_EQ(NavigationsTo(kLoginPage), 0) << "a disconnection is no reason to ask again";
+    networkList.Tell(static_cast<NLM_CONNECTIVITY>(NLM_CONNECTIVITY_IPV4_INTERNET | NLM_CONNECTIVITY_IPV6_NOTRAFFIC));
+    EXPECT_EQ(NavigationsTo(kLoginPage), 1) << "the network's return did not ask again at once";
+    EXPECT_FALSE(clock.IsRunning()) << "the cut-short wait is still armed";
+
+    // It fails again: a wait again, and the network's word again cuts it.
+    ASSERT_TRUE(FireError(TopFrame(), kLoginPage, kDownloadFailure));
+    ASSERT_TRUE(clock.IsRunning());
+    networkList.Tell(NLM_CONNECTIVITY_IPV4_INTERNET);
+    EXPECT_EQ(NavigationsTo(kLoginPage), 2);
+
+    // The page arrives: nothing listens any more.
+    FireComplete(TopFrame(), kLoginPage);
+    ASSERT_TRUE(PumpQueued());
+    EXPECT_FALSE(networkList.HasListener()) << "the view kept listening after the page arrived";
+    networkList.Tell(NLM_CONNECTIVITY_IPV4_INTERNET);
+    EXPECT_EQ(NavigationsTo(kLoginPage), 2);
+
+    // A page that posted data waits for nothing, so the network's word
+    // sends nothing again either.
+    const wchar_t kForm[] = L"https://login.test:8443/client/login.do";
+    FireBeforeNavigate(kForm, "user=kim&pass=secret");
+    ASSERT_TRUE(FireError(TopFrame(), kForm, kDownloadFailure));
+    networkList.Tell(NLM_CONNECTIVITY_IPV4_INTERNET);
+    EXPECT_EQ(NavigationsTo(kForm), 0) << "a posted page was sent again without the player";
 }
 
 TEST(RetryWaitTest, TheRandomPartLengthensEachWaitByUpToAQuarter) {
