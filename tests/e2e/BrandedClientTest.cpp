@@ -286,19 +286,22 @@ TEST_F(BrandedClientTest, ButtonsMinimiseAndCloseAtTheNewRectangles) {
     ASSERT_NO_FATAL_FAILURE(Brand(LoginAddress(kLoginPath)));
     ASSERT_NO_FATAL_FAILURE(WaitForLoginWindow());
 
-    PostClick(m_hLogin, CentreOf(kMinimiseButton));
+    ClickWithMouse(m_hLogin, CentreOf(kMinimiseButton));
     ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hLogin) != FALSE; })) << "the new miniRect did not minimise";
+    // No taskbar here to restore a window by: the restore is the system's
+    // command.
     PostSystemCommand(m_hLogin, SC_RESTORE);
     ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hLogin) == FALSE; }));
     ASSERT_TRUE(AnswersMessages(m_hLogin));
 
-    // Right after a restore a posted click can be lost while Wine settles
-    // the pointer with the X server; one that never works still fails.
-    bool ended = false;
-    for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
-        PostClick(m_hLogin, CentreOf(kCloseButton));
-        ended = WaitUntil([&] { return !m_client->IsRunning(); }, 2000);
-    }
+    // Right after a restore a click can be lost while Wine settles the
+    // window and the pointer with the X server: the restored window in
+    // front and the pointer over the button first, as a hand comes to it.
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hLogin; })) << "the login window is not in front";
+    MovePointerTo(ClientToScreenPoint(m_hLogin, CentreOf(kCloseButton)));
+    ASSERT_TRUE(AnswersMessages(m_hLogin));
+    ClickWithMouse(m_hLogin, CentreOf(kCloseButton));
+    const bool ended = WaitUntil([&] { return !m_client->IsRunning(); });
     ASSERT_TRUE(ended) << "the new closeRect did not end the program";
     DWORD exitCode = 0xFFFF;
     ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode));

@@ -30,6 +30,12 @@ namespace {
 
 constexpr LONG kFrameWidth = 960;
 constexpr LONG kFrameHeight = 600;
+// The brand's miniRect; the game window's title-bar buttons are the
+// shipped layout's, 27 pixels wide, the minimise button 81 pixels from the
+// right edge.
+constexpr RECT kLoginMinimiseButton = {880, 10, 910, 40};
+constexpr LONG kGameButtonSize = 27;
+constexpr LONG kGameMinimiseButtonFromRight = 81;
 const char kKeyword[] = "coast=ember";
 const char kLoginPath[] = "/ember/login";
 const char kServiceAddress[] = "http://127.0.0.1:9/ember/help";
@@ -137,11 +143,23 @@ protected:
         ASSERT_TRUE(second.WaitForExit(kDefaultDeadlineMs, exitCode));
     }
 
-    // The running copy's window minimised and another program in front, as
-    // a player leaves them; then a second start, which must end with 0 and
-    // show nothing of its own. other stays in front until the case ends.
+    // The centre of the window's minimise button: the brand's miniRect on
+    // the login window, the fourth button from the right of the game
+    // window's title bar.
+    POINT MinimiseButtonOf(HWND window) const {
+        if (window == m_hLogin) return POINT{(kLoginMinimiseButton.left + kLoginMinimiseButton.right) / 2,
+                                             (kLoginMinimiseButton.top + kLoginMinimiseButton.bottom) / 2};
+        return POINT{ClientSizeOf(window).cx - kGameMinimiseButtonFromRight + kGameButtonSize / 2, kGameButtonSize / 2};
+    }
+
+    // The running copy's window minimised by its button and another program
+    // in front, as a player leaves them; then a second start, which must end
+    // with 0 and show nothing of its own. other stays in front until the
+    // case ends.
     void SecondStartWhileMinimisedBehind(HWND window, const OtherProgramWindow& other) {
-        PostSystemCommand(window, SC_MINIMIZE);
+        // The buttons lie where the last paint laid them out.
+        ASSERT_TRUE(WaitUntil([&] { return HasNoPendingPaint(window); })) << "the window never painted";
+        ClickWithMouse(window, MinimiseButtonOf(window));
         ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(window) != FALSE; }));
         ASSERT_TRUE(other.BringToFront());
 
@@ -175,7 +193,8 @@ TEST_F(BrandedTextsTest, TheGameWindowCarriesTheBrandsTitleAndAsksTheBrandsQuest
     ASSERT_NO_FATAL_FAILURE(StartGame());
     EXPECT_EQ(TextOf(m_hGame), english_brand::kWindowTitle);
 
-    PostSystemCommand(m_hGame, SC_CLOSE);
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; })) << "the game window is not in front";
+    PressKeyWithInput(VK_F4, true);
     const HWND box = WaitForFilledMessageBox(m_client->Id(), english_brand::kExitCaption, kDefaultDeadlineMs);
     ASSERT_NE(box, nullptr) << "no exit question with the brand's caption";
     EXPECT_EQ(MessageBoxText(box), english_brand::kExitQuestion);

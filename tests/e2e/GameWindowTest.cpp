@@ -140,6 +140,9 @@ bool FocusIsInThePage(HWND game) {
 
 std::vector<HWND> TrayIcons() { return WindowsOfClassAnywhere(kTrayIconClass); }
 
+// The player's ways to ask the game window to close.
+enum class CloseRequest { AltF4, CloseButton, TrayMenuExit };
+
 class GameWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { m_iconsBefore = TrayIcons(); }
@@ -207,7 +210,43 @@ protected:
             << "the game window did not answer the click";
     }
 
-    void PostServiceButtonClick() const { PostClick(m_hGame, TitleButton(m_hGame, kServiceButtonFromRight)); }
+    void ClickServiceButton() const { ClickWithMouse(m_hGame, TitleButton(m_hGame, kServiceButtonFromRight)); }
+
+    // Keys from the keyboard reach the game window only once it is in front.
+    void AwaitTheGameWindowInFront() const {
+        ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; })) << "the game window is not in front";
+    }
+
+    // Where the pointer reaches the icon on the screen. Without a window
+    // manager nothing keeps Wine's tray above the windows, as a taskbar
+    // stays: the maximised game window covers it, and a minimised window is
+    // a caption strip in the screen's corner that can lie over it. So the
+    // tray is raised as a taskbar would be.
+    void PointOnTheIcon(POINT& onIcon) const {
+        onIcon = ClientToScreenPoint(m_hTrayIcon, POINT{5, 5});
+        WaitUntil([&] {
+            ::SetWindowPos(::GetAncestor(m_hTrayIcon, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            return ::WindowFromPoint(onIcon) == m_hTrayIcon;
+        });
+        ASSERT_EQ(::WindowFromPoint(onIcon), m_hTrayIcon) << "something lies over the tray icon";
+    }
+
+    void RequestClose(CloseRequest request) const {
+        switch (request) {
+        case CloseRequest::AltF4:
+            ASSERT_NO_FATAL_FAILURE(AwaitTheGameWindowInFront());
+            PressKeyWithInput(VK_F4, true);
+            break;
+        case CloseRequest::CloseButton:
+            ClickWithMouse(m_hGame, TitleButton(m_hGame, kCloseButtonFromRight));
+            break;
+        case CloseRequest::TrayMenuExit:
+            // "退出游戏", the second item.
+            ASSERT_NO_FATAL_FAILURE(ChooseTrayMenuItem(1));
+            break;
+        }
+    }
 
     std::vector<std::wstring> Opened() const { return m_standIn->OpenedAddresses(); }
 
@@ -216,7 +255,9 @@ protected:
     }
 
     // Right-clicks the icon and chooses the menu item at that position with
-    // the keyboard, as the menu's own loop reads it.
+    // the keyboard, as the menu's own loop reads it. Posted to the icon and
+    // the menu, not clicked and pressed: see the Tests section of the style
+    // guide.
     void ChooseTrayMenuItem(int position) const {
         ASSERT_EQ(FindPopupMenu(m_client->Id()), nullptr) << "a menu was open already";
         ::PostMessageW(m_hTrayIcon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
@@ -271,7 +312,7 @@ TEST_F(GameWindowTest, CaptionDoubleClickRestoresTheMaximisedWindowAndSwapsThePa
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_EQ(HitTestAt(m_hGame, kTitleTextPoint), HTCAPTION);
 
-    PostNonClientDoubleClick(m_hGame, kTitleTextPoint, HTCAPTION);
+    DoubleClickAtScreenPoint(ClientToScreenPoint(m_hGame, kTitleTextPoint));
     // The maximised state is cleared before the window is moved and sized:
     // wait for the restored size, not only the flag.
     ASSERT_TRUE(WaitUntil([&] {
@@ -296,7 +337,7 @@ TEST_F(GameWindowTest, CaptionDoubleClickMaximisesTheRestoredWindowAndSwapsThePa
     ASSERT_TRUE(WaitForLayout());
     ASSERT_EQ(HitTestAt(m_hGame, kTitleTextPoint), HTCAPTION);
 
-    PostNonClientDoubleClick(m_hGame, kTitleTextPoint, HTCAPTION);
+    DoubleClickAtScreenPoint(ClientToScreenPoint(m_hGame, kTitleTextPoint));
     ASSERT_TRUE(WaitUntil([&] { return CoversTheWorkArea(m_hGame); }))
         << "the double click did not maximise: " << Describe(WindowRectOf(m_hGame));
 
@@ -307,7 +348,7 @@ TEST_F(GameWindowTest, CaptionDoubleClickMaximisesTheRestoredWindowAndSwapsThePa
 TEST_F(GameWindowTest, MinimiseButtonSendsTheWindowToTheTaskbarWithoutHidingIt) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
 
-    PostClick(m_hGame, TitleButton(m_hGame, kMinimiseButtonFromRight));
+    ClickWithMouse(m_hGame, TitleButton(m_hGame, kMinimiseButtonFromRight));
 
     ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hGame) != FALSE; })) << "not minimised";
     EXPECT_TRUE(::IsWindowVisible(m_hGame)) << "minimised windows stay visible";
@@ -315,18 +356,19 @@ TEST_F(GameWindowTest, MinimiseButtonSendsTheWindowToTheTaskbarWithoutHidingIt) 
 }
 
 // No button has the focus after the first paint: Enter opens nothing. The
-// Tab queued behind it paints the cue over the service button, whose Enter
+// Tab pressed behind it paints the cue over the service button, whose Enter
 // then opens the one address.
 TEST_F(GameWindowTest, EnterRightAfterTheFirstPaintOpensNothingAndAfterTabTheServiceAddress) {
     ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
     ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(AwaitTheGameWindowInFront());
 
-    PostKey(m_hGame, VK_RETURN);
-    PostKey(m_hGame, VK_TAB);
+    PressKeyWithInput(VK_RETURN);
+    PressKeyWithInput(VK_TAB);
     ASSERT_TRUE(WaitUntil([&] { return ShowsTheCue(m_hGame, kServiceButtonFromRight); }))
         << "the keys were not handled: no cue over the service button";
     EXPECT_FALSE(WaitForOpenedCount(1, kQuietMs)) << "the first Enter opened the service address";
-    PostKey(m_hGame, VK_RETURN);
+    PressKeyWithInput(VK_RETURN);
 
     ASSERT_TRUE(WaitForOpenedCount(1)) << "Enter after Tab opened nothing";
     EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
@@ -334,34 +376,16 @@ TEST_F(GameWindowTest, EnterRightAfterTheFirstPaintOpensNothingAndAfterTabTheSer
     EXPECT_TRUE(CoversTheWorkArea(m_hGame));
 }
 
-// Escape is queued before Tab and an Enter whose page shows that the keys
-// were handled: by then a close request or its confirmation would be there.
-TEST_F(GameWindowTest, EscapeDoesNothing) {
-    ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-
-    PostKey(m_hGame, VK_ESCAPE);
-    PostKey(m_hGame, VK_TAB);
-    PostKey(m_hGame, VK_RETURN);
-
-    ASSERT_TRUE(WaitForOpenedCount(1)) << "the keys were not handled";
-    EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr) << "Escape asked to close";
-    EXPECT_TRUE(m_client->IsRunning());
-    EXPECT_TRUE(::IsWindowVisible(m_hGame));
-    EXPECT_TRUE(CoversTheWorkArea(m_hGame));
-    EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
-}
-
 TEST_F(GameWindowTest, EveryClickOnTheServiceButtonReadsTheTrailerAnew) {
     ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
     ASSERT_NO_FATAL_FAILURE(StartGame());
 
-    PostServiceButtonClick();
+    ClickServiceButton();
     ASSERT_TRUE(WaitForOpenedCount(1)) << "the service button opened nothing";
     EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
 
     ASSERT_TRUE(m_copies.Restamp(m_copy, TrailerWithService(kOtherServiceAddress)));
-    PostServiceButtonClick();
+    ClickServiceButton();
     ASSERT_TRUE(WaitForOpenedCount(2)) << "the second click opened nothing";
     EXPECT_EQ(Opened(), (std::vector<std::wstring>{Wide(kServiceAddress), Wide(kOtherServiceAddress)}));
     EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr);
@@ -372,9 +396,10 @@ TEST_F(GameWindowTest, EveryClickOnTheServiceButtonReadsTheTrailerAnew) {
 TEST_F(GameWindowTest, ATrailerWithoutAServiceAddressOpensNothing) {
     ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
     ASSERT_NO_FATAL_FAILURE(StartGame(LoginAddress() + "|"));
+    ASSERT_NO_FATAL_FAILURE(AwaitTheGameWindowInFront());
 
-    PostKey(m_hGame, VK_RETURN);
-    PostServiceButtonClick();
+    PressKeyWithInput(VK_RETURN);
+    ClickServiceButton();
     WaitForOpenedCount(1, kQuietMs);
     EXPECT_TRUE(Opened().empty()) << "something was opened";
     EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr) << "nothing should be reported";
@@ -382,7 +407,7 @@ TEST_F(GameWindowTest, ATrailerWithoutAServiceAddressOpensNothing) {
     // The same button opens the address as soon as the file holds one: the
     // stand-in was listening all along.
     ASSERT_TRUE(m_copies.Restamp(m_copy, TrailerWithService(kServiceAddress)));
-    PostServiceButtonClick();
+    ClickServiceButton();
     ASSERT_TRUE(WaitForOpenedCount(1)) << "the service button opened nothing";
     EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
 }
@@ -439,7 +464,7 @@ TEST_P(UnopenableExecutableTest, IsReportedAtEveryClickAndOpensNothing) {
 
     for (int click = 1; click <= 2; ++click) {
         SCOPED_TRACE("click " + std::to_string(click));
-        PostServiceButtonClick();
+        ClickServiceButton();
         const HWND box = WaitForBox();
         ASSERT_NE(box, nullptr) << "no report";
         EXPECT_EQ(MessageBoxText(box), L"资源文件不存在，打开错误" + m_copy.path);
@@ -453,7 +478,7 @@ TEST_P(UnopenableExecutableTest, IsReportedAtEveryClickAndOpensNothing) {
     // Readable again, the file's address is opened, and it is the first
     // address the stand-in ever saw: the reported clicks opened nothing.
     ASSERT_NO_FATAL_FAILURE(MakeOpenable());
-    PostServiceButtonClick();
+    ClickServiceButton();
     ASSERT_TRUE(WaitForOpenedCount(1)) << "the service button opened nothing";
     EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
     EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr);
@@ -464,8 +489,6 @@ INSTANTIATE_TEST_SUITE_P(Ways, UnopenableExecutableTest,
                                            UnopenableCase{"HeldOpenForWriting", Unopenable::HeldOpenForWriting}),
                          [](const ::testing::TestParamInfo<UnopenableCase>& info) { return info.param.name; });
 
-enum class CloseRequest { AltF4, CloseButton, TrayMenuExit };
-
 struct CloseCase {
     const char* name;
     CloseRequest request;
@@ -475,23 +498,8 @@ void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 
 class CloseRequestTest : public GameWindowTest, public ::testing::WithParamInterface<CloseCase> {
 protected:
-    void RequestClose() const {
-        switch (GetParam().request) {
-        case CloseRequest::AltF4:
-            PostSystemCommand(m_hGame, SC_CLOSE);
-            break;
-        case CloseRequest::CloseButton:
-            PostClick(m_hGame, TitleButton(m_hGame, kCloseButtonFromRight));
-            break;
-        case CloseRequest::TrayMenuExit:
-            // "退出游戏", the second item.
-            ChooseTrayMenuItem(1);
-            break;
-        }
-    }
-
     HWND RequestCloseAndWaitForConfirmation() const {
-        RequestClose();
+        RequestClose(GetParam().request);
         if (::testing::Test::HasFatalFailure()) return nullptr;
         const HWND box = WaitForBox();
         if (box == nullptr) return nullptr;
@@ -569,20 +577,6 @@ void PrintTo(const CloseFromOutsideCase& c, std::ostream* out) { *out << c.name;
 // checking shows a write into freed memory that would otherwise go unseen.
 class CloseFromOutsideTest : public GameWindowTest, public ::testing::WithParamInterface<CloseFromOutsideCase> {
 protected:
-    void AskTheExitQuestion() {
-        switch (GetParam().question) {
-        case CloseRequest::AltF4:
-            PostSystemCommand(m_hGame, SC_CLOSE);
-            break;
-        case CloseRequest::CloseButton:
-            PostClick(m_hGame, TitleButton(m_hGame, kCloseButtonFromRight));
-            break;
-        case CloseRequest::TrayMenuExit:
-            ASSERT_NO_FATAL_FAILURE(ChooseTrayMenuItem(1));
-            break;
-        }
-    }
-
     void CloseFromOutside() const {
         if (GetParam().close == OutsideClose::LoginWindow) {
             ::PostMessageW(LoginWindow(), WM_CLOSE, 0, 0);
@@ -610,7 +604,7 @@ TEST_P(CloseFromOutsideTest, EndsTheProgramInOrderWithoutTouchingWhatIsGone) {
     ASSERT_NE(login, nullptr);
     ASSERT_FALSE(::IsWindowVisible(login));
 
-    ASSERT_NO_FATAL_FAILURE(AskTheExitQuestion());
+    ASSERT_NO_FATAL_FAILURE(RequestClose(GetParam().question));
     const HWND box = WaitForBox();
     ASSERT_NE(box, nullptr) << "no exit question";
     ASSERT_EQ(MessageBoxText(box), L"正在游戏是否退出？");
@@ -660,21 +654,18 @@ protected:
             // "显示游戏界面", the first item.
             ChooseTrayMenuItem(0);
             break;
-        case ShowRequest::IconLeftClick:
-            // With the pointer, where the icon is on the screen. Without a
-            // window manager a minimised window is a caption strip in the
-            // screen's corner that can lie over Wine's tray; a taskbar
-            // stays above the windows, and so is the tray raised here.
-            ::SetWindowPos(::GetAncestor(m_hTrayIcon, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            ASSERT_EQ(::WindowFromPoint(ClientToScreenPoint(m_hTrayIcon, POINT{5, 5})), m_hTrayIcon)
-                << "something lies over the tray icon";
-            ClickWithMouse(m_hTrayIcon, POINT{5, 5});
+        case ShowRequest::IconLeftClick: {
+            POINT onIcon = {};
+            ASSERT_NO_FATAL_FAILURE(PointOnTheIcon(onIcon));
+            ClickAtScreenPoint(onIcon);
             break;
-        case ShowRequest::IconDoubleClick:
-            ::PostMessageW(m_hTrayIcon, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
-            ::PostMessageW(m_hTrayIcon, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        }
+        case ShowRequest::IconDoubleClick: {
+            POINT onIcon = {};
+            ASSERT_NO_FATAL_FAILURE(PointOnTheIcon(onIcon));
+            DoubleClickAtScreenPoint(onIcon);
             break;
+        }
         }
     }
 };
@@ -691,7 +682,10 @@ TEST_P(ShowRequestTest, ShowsAHiddenWindowAndRestoresAMinimisedOneToTheFront) {
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(m_hGame) != FALSE; })) << "the hidden window stayed hidden";
     EXPECT_TRUE(::IsZoomed(m_hGame));
 
-    PostSystemCommand(m_hGame, SC_MINIMIZE);
+    // The player's minimise: its button, once the shown window is laid out.
+    ASSERT_TRUE(WaitForLayout());
+    ASSERT_TRUE(WaitUntil([&] { return HasNoPendingPaint(m_hGame); })) << "the game window never painted";
+    ClickWithMouse(m_hGame, TitleButton(m_hGame, kMinimiseButtonFromRight));
     ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(m_hGame) != FALSE; }));
     ASSERT_NO_FATAL_FAILURE(RequestShow());
     EXPECT_TRUE(WaitUntil([&] { return !::IsIconic(m_hGame) && ::IsZoomed(m_hGame); }))
@@ -760,11 +754,13 @@ TEST_F(GameWindowTest, TheIconComesBackWhenTheTaskbarIsCreatedAgain) {
 
 // Keys pressed on the keyboard once the game window is up: it is in front
 // with the focus, Escape does nothing, Tab focuses "kefubtn" and Enter
-// presses it.
+// presses it. Escape comes before the Tab and the Enter whose page shows
+// that the keys were handled: by then a close request or its confirmation
+// would be there.
 TEST_F(GameWindowTest, RealKeysReachTheGameWindowEscapeDoesNothingAndTabEnterOpensTheServiceAddress) {
     ASSERT_NO_FATAL_FAILURE(UseBrowserStandIn());
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hGame; })) << "the game window is not in front";
+    ASSERT_NO_FATAL_FAILURE(AwaitTheGameWindowInFront());
 
     PressKeyWithInput(VK_ESCAPE);
     PressKeyWithInput(VK_TAB);
@@ -773,6 +769,8 @@ TEST_F(GameWindowTest, RealKeysReachTheGameWindowEscapeDoesNothingAndTabEnterOpe
     ASSERT_TRUE(WaitForOpenedCount(1)) << "Enter opened nothing";
     EXPECT_EQ(Opened(), std::vector<std::wstring>{Wide(kServiceAddress)});
     EXPECT_EQ(FindMessageBox(m_client->Id(), kBoxCaption), nullptr) << "Escape asked to close";
+    EXPECT_TRUE(m_client->IsRunning());
+    EXPECT_TRUE(::IsWindowVisible(m_hGame));
     EXPECT_TRUE(CoversTheWorkArea(m_hGame));
 }
 

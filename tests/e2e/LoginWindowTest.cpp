@@ -230,25 +230,28 @@ TEST_F(LoginWindowTest, DraggingTheBackgroundMovesTheWindow) {
 
 TEST_F(LoginWindowTest, MinimiseButtonMinimisesTheWindow) {
     ASSERT_NO_FATAL_FAILURE(StartClient());
-    PostClick(m_hLogin, CentreOf(kMinimiseButton));
+    ClickWithMouse(m_hLogin, CentreOf(kMinimiseButton));
     EXPECT_TRUE(WaitForIconic(true));
     EXPECT_TRUE(::IsIconic(m_hLogin));
     EXPECT_TRUE(m_client->IsRunning());
 }
 
-// No button has the focus at the start: Enter presses nothing. The Tab
-// queued behind it shows, by the cue it paints, that Enter was handled;
-// then Enter presses the first button.
+// No button has the focus at the start: Enter pressed as soon as the
+// window is in front, before its panel's browser is made, presses nothing.
+// The Tab pressed behind it shows, by the cue it paints, that Enter was
+// handled; then Enter presses the first button.
 TEST_F(LoginWindowTest, EnterRightAfterStartPressesNothing) {
     ASSERT_NO_FATAL_FAILURE(StartClient());
-    PostKey(m_hLogin, VK_RETURN);
-    PostKey(m_hLogin, VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hLogin; }))
+        << "in front: " << Describe(::GetForegroundWindow());
+    PressKeyWithInput(VK_RETURN);
+    PressKeyWithInput(VK_TAB);
     ASSERT_TRUE(WaitUntil([&] { return CueLinesOver(m_hLogin, kMinimiseButton).IsCue(); }))
         << "the keys were not handled: no cue over minbtn";
     EXPECT_FALSE(::IsIconic(m_hLogin)) << "Enter pressed a button nobody had focused";
     EXPECT_TRUE(m_client->IsRunning());
 
-    PostKey(m_hLogin, VK_RETURN);
+    PressKeyWithInput(VK_RETURN);
     EXPECT_TRUE(WaitForIconic(true)) << "Enter after Tab should press minbtn";
 }
 
@@ -433,11 +436,15 @@ TEST_F(LoginWindowTest, AReaderHearsTheTitleChangeOfTheLoginWindowAndOfThePanel)
 
 TEST_F(LoginWindowTest, EscapeDoesNothing) {
     ASSERT_NO_FATAL_FAILURE(StartClient());
-    PostKey(m_hLogin, VK_ESCAPE);
-    // Nothing to wait for on success, so two system commands queued behind
-    // the key show that it was handled: a close that the key had queued
-    // would come before the restore and take the window away.
-    PostSystemCommand(m_hLogin, SC_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == m_hLogin; }))
+        << "in front: " << Describe(::GetForegroundWindow());
+    PressKeyWithInput(VK_ESCAPE);
+    // Nothing to wait for on success. The click on minbtn comes through the
+    // same input queue behind the key, so the minimise shows that the key
+    // was handled; a close that the key had queued would then come before
+    // the restore queued after it, and take the window away. (No taskbar
+    // here to restore a window by: the restore is the system's command.)
+    ClickWithMouse(m_hLogin, CentreOf(kMinimiseButton));
     ASSERT_TRUE(WaitForIconic(true));
     PostSystemCommand(m_hLogin, SC_RESTORE);
     ASSERT_TRUE(WaitForIconic(false));
@@ -449,7 +456,7 @@ TEST_F(LoginWindowTest, EscapeDoesNothing) {
 
 TEST_F(LoginWindowTest, CloseButtonEndsTheProgramWithExitCodeZero) {
     ASSERT_NO_FATAL_FAILURE(StartClient());
-    PostClick(m_hLogin, CentreOf(kCloseButton));
+    ClickWithMouse(m_hLogin, CentreOf(kCloseButton));
     DWORD exitCode = 0xFFFF;
     ASSERT_TRUE(m_client->WaitForExit(kDefaultDeadlineMs, exitCode)) << "the client kept running";
     EXPECT_EQ(exitCode, 0u);

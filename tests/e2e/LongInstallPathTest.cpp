@@ -143,7 +143,7 @@ TEST(LongInstallPath, TheLoginPageIsAskedForAndTheServicePageOpens) {
         << "the login page was never asked for; the server saw " << server.RequestLines().size() << " requests";
 
     ASSERT_TRUE(WaitUntil([&] { return HasNoPendingPaint(game); })) << "the game window never painted";
-    PostClick(game, POINT{ClientSizeOf(game).cx - kServiceButtonFromRight + kButtonSize / 2, kButtonSize / 2});
+    ClickWithMouse(game, POINT{ClientSizeOf(game).cx - kServiceButtonFromRight + kButtonSize / 2, kButtonSize / 2});
     ASSERT_TRUE(WaitUntil([&] { return !standIn.OpenedAddresses().empty(); })) << "the service page did not open";
     EXPECT_EQ(standIn.OpenedAddresses(), std::vector<std::wstring>{Wide(kServiceAddress)});
     EXPECT_EQ(FindMessageBox(client.Id(), kBoxCaption), nullptr);

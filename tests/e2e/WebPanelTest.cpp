@@ -217,7 +217,7 @@ TEST_F(WebPanelTest, GoesAlongWhenTheLoginWindowIsMinimisedAndComesBackOnRestore
     ASSERT_NE(panel, nullptr);
     const RECT before = WindowRectOf(m_hLogin);
 
-    PostSystemCommand(m_hLogin, SC_MINIMIZE);
+    ClickWithMouse(m_hLogin, CentreOf(kMinimiseButton));
     ASSERT_TRUE(WaitForIconic(true));
     // The window counts as minimised a moment before it is moved off the
     // screen: wait for both the move and the panel following it.
@@ -230,6 +230,8 @@ TEST_F(WebPanelTest, GoesAlongWhenTheLoginWindowIsMinimisedAndComesBackOnRestore
     EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(panel, m_hLogin) && panelOffScreen(); }))
         << "the panel stayed on the screen: " << Describe(panel, m_hLogin);
 
+    // No taskbar here to restore a window by: the restore is the system's
+    // command.
     PostSystemCommand(m_hLogin, SC_RESTORE);
     ASSERT_TRUE(WaitForIconic(false));
     const auto loginBack = [&] {
@@ -311,28 +313,6 @@ TEST_F(WebPanelTest, ALoginAddressOutsideAsciiReachesTheServerWhole) {
         << ::GetACP();
 }
 
-// Escape is no close request for the panel: whatever the player typed into
-// the login page stays. The login window goes on as before.
-TEST_F(WebPanelTest, EscapeToThePanelLeavesItInPlace) {
-    ASSERT_NO_FATAL_FAILURE(StartClient());
-    const HWND panel = WaitForPlacedPanel();
-    ASSERT_NE(panel, nullptr);
-
-    PostKey(panel, VK_ESCAPE);
-    // Behind the key in the same queue: when the minimise has happened, the
-    // key was handled.
-    PostClick(m_hLogin, CentreOf(kMinimiseButton));
-    ASSERT_TRUE(WaitForIconic(true)) << "the minimise button stopped working";
-    EXPECT_TRUE(::IsWindow(panel)) << "Escape closed the panel";
-    EXPECT_EQ(Panel(), panel);
-
-    PostSystemCommand(m_hLogin, SC_RESTORE);
-    ASSERT_TRUE(WaitForIconic(false));
-    EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(panel, m_hLogin); })) << Describe(panel, m_hLogin);
-    EXPECT_TRUE(::IsWindowVisible(panel));
-    EXPECT_TRUE(m_client->IsRunning());
-}
-
 // Keys pressed on the keyboard, where the system's focus is once the
 // program is up: on the login window, not on its panel.
 TEST_F(WebPanelTest, ARealEscapeRightAfterStartUpKeepsThePanel) {
@@ -374,6 +354,29 @@ protected:
     HWND m_hPanel = nullptr;
 };
 
+// Escape is no close request for the panel: whatever the player typed into
+// the login page stays. The login window goes on as before.
+TEST_F(FocusInThePageTest, EscapeToThePanelLeavesItInPlace) {
+    ASSERT_NO_FATAL_FAILURE(StartAndClickIntoThePage());
+    const HWND panel = m_hPanel;
+
+    PressKeyWithInput(VK_ESCAPE);
+    // Behind the key in the same input queue: when the minimise has
+    // happened, the key was handled.
+    ClickWithMouse(m_hLogin, CentreOf(kMinimiseButton));
+    ASSERT_TRUE(WaitForIconic(true)) << "the minimise button stopped working";
+    EXPECT_TRUE(::IsWindow(panel)) << "Escape closed the panel";
+    EXPECT_EQ(Panel(), panel);
+
+    // No taskbar here to restore a window by: the restore is the system's
+    // command.
+    PostSystemCommand(m_hLogin, SC_RESTORE);
+    ASSERT_TRUE(WaitForIconic(false));
+    EXPECT_TRUE(WaitUntil([&] { return IsAtOffsetFrom(panel, m_hLogin); })) << Describe(panel, m_hLogin);
+    EXPECT_TRUE(::IsWindowVisible(panel));
+    EXPECT_TRUE(m_client->IsRunning());
+}
+
 TEST_F(FocusInThePageTest, EscapeKeepsThePanelAndItsPage) {
     ASSERT_NO_FATAL_FAILURE(StartAndClickIntoThePage());
 
@@ -399,8 +402,9 @@ TEST_F(FocusInThePageTest, AltF4EndsTheProgramWithExitCodeZero) {
     EXPECT_EQ(exitCode, 0u);
 }
 
-// A close request for the panel from outside, before the hand-over: the
-// login window's close, as its close button's.
+// A close request for the panel from outside, before the hand-over, as the
+// system or another program sends it: the login window's close, as its
+// close button's.
 TEST_F(WebPanelTest, ACloseRequestForThePanelEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(StartClient());
     const HWND panel = WaitForPlacedPanel();
@@ -433,7 +437,9 @@ TEST_F(WebPanelTest, AConfirmedExitFromTheGameWindowTakesTheWholeProgramDown) {
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(::IsWindowVisible(panel));
 
-    ::PostMessageW(game, WM_CLOSE, 0, 0);
+    // The player's close: Alt+F4 on the game window in front.
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == game; })) << "the game window is not in front";
+    PressKeyWithInput(VK_F4, true);
     const HWND box = m_client->WaitForMessageBox(L"提示", kDefaultDeadlineMs);
     ASSERT_NE(box, nullptr) << "no exit confirmation";
     EXPECT_EQ(MessageBoxText(box), L"正在游戏是否退出？");
@@ -450,8 +456,9 @@ TEST_F(WebPanelTest, AConfirmedExitFromTheGameWindowTakesTheWholeProgramDown) {
 }
 
 // After the hand-over the hidden panel is no way out of the game: a close
-// request for it leaves the program as it was. The game window's close,
-// queued behind it, shows that it was handled.
+// request for it, which only the system or another program can send to a
+// hidden window, leaves the program as it was. The game window's close,
+// queued behind it the same way, shows that it was handled.
 TEST_F(WebPanelTest, AfterTheHandOverTheHiddenPanelIgnoresACloseRequest) {
     ASSERT_NO_FATAL_FAILURE(StartCopy(std::string(kKeywordPage) + "|http://127.0.0.1:18631/ServiceCenter", true));
     HWND game = nullptr;

@@ -177,13 +177,6 @@ bool HasNoPendingPaint(HWND window) {
     return ::GetUpdateRect(window, nullptr, FALSE) == FALSE;
 }
 
-void PostClick(HWND window, POINT client) {
-    const LPARAM at = PointParameter(client);
-    ::PostMessageW(window, WM_MOUSEMOVE, 0, at);
-    ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::PostMessageW(window, WM_LBUTTONUP, 0, at);
-}
-
 bool SendClick(HWND window, POINT client) {
     const LPARAM at = PointParameter(client);
     DWORD_PTR ignored = 0;
@@ -194,13 +187,6 @@ bool SendClick(HWND window, POINT client) {
         }
     }
     return true;
-}
-
-void PostNonClientDoubleClick(HWND window, POINT client, WPARAM hitTest) {
-    // Non-client mouse messages carry screen coordinates.
-    const LPARAM at = PointParameter(ClientToScreenPoint(window, client));
-    ::PostMessageW(window, WM_NCLBUTTONDBLCLK, hitTest, at);
-    ::PostMessageW(window, WM_NCLBUTTONUP, hitTest, at);
 }
 
 void PostKey(HWND window, UINT virtualKey) {
@@ -216,6 +202,12 @@ void PostSystemCommand(HWND window, WPARAM command) {
 }
 
 void ClickWithMouse(HWND window, POINT client) { ClickAtScreenPoint(ClientToScreenPoint(window, client)); }
+
+void DoubleClickAtScreenPoint(POINT screen) {
+    ClickAtScreenPoint(screen);
+    SendMouseInput(MOUSEEVENTF_LEFTDOWN, screen);
+    SendMouseInput(MOUSEEVENTF_LEFTUP, screen);
+}
 
 HWND FocusOfThreadOf(HWND window) {
     GUITHREADINFO info = {};

@@ -46,22 +46,23 @@ bool AnswersMessages(HWND window);
 // overtakes it.
 bool HasNoPendingPaint(HWND window);
 
-// A left click queued to the window at the client point: move, press, release.
-void PostClick(HWND window, POINT client);
-// The same click sent rather than queued: when it returns, the window has
+// A left click at the client point (move, press, release) sent to the
+// window rather than given with the mouse: when it returns, the window has
 // handled the press and the release. False if the window did not answer in
 // time (a click that opens a modal box never returns in time).
 bool SendClick(HWND window, POINT client);
-// A double click of the left button on the non-client area that the hit
-// test value names, queued as the system would deliver it.
-void PostNonClientDoubleClick(HWND window, POINT client, WPARAM hitTest);
-// A key pressed and released, queued to the window.
+// A key pressed and released, queued to the window; and a system command
+// queued to it. Only where the style guide's Tests section lists it.
 void PostKey(HWND window, UINT virtualKey);
 void PostSystemCommand(HWND window, WPARAM command);
 
 // A left click with the real mouse at the client point: the system delivers
 // it to whatever window lies there, and activates and focuses as it does.
 void ClickWithMouse(HWND window, POINT client);
+// Two left clicks with the real mouse at that screen point, well within the
+// system's double-click time: the second press arrives as a double click
+// where the window under the pointer takes them.
+void DoubleClickAtScreenPoint(POINT screen);
 // The window that holds the keyboard focus on the window's thread; null
 // when that thread has none.
 HWND FocusOfThreadOf(HWND window);
