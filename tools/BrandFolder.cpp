@@ -347,6 +347,11 @@ std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::s
         ZipArchive archive;
         if (archive.Open(content.package.data(), content.package.size())) {
             Append(content.warnings, CheckLoginBackground(archive, config.frameWidth, config.frameHeight, folder));
+            for (const LayoutDocumentFile& file : kLayoutDocuments) {
+                CMarkup document;
+                if (!ReadLayoutDocument(archive, file.name, document)) continue;
+                Append(content.warnings, CheckShippedLayoutTexts(document, Join(folder, file.name)));
+            }
         }
     }
     Append(faults, packageFaults);

@@ -6,6 +6,7 @@
 // branding tool run these checks, so that they give the same verdict.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,49 @@ class ZipArchive;
 // needs missing or of another kind.
 std::vector<std::string> CheckLayoutControls(const CMarkup& document, const std::string& layout,
                                              const std::string& where);
+
+// A text of the shipped layouts that a player sees: a control's tooltip
+// (on a button also the name screen readers say) or its text. The shipped
+// skin has tooltips only, on every button. The table is held to skin/ by
+// tests/tools/ShippedLayoutTextTest.cpp, which fails when a shipped layout
+// gains, loses or changes such a text that the table does not.
+struct ShippedLayoutText {
+    const char* layout;
+    const wchar_t* control;
+    // The attribute that holds it: "tooltip" or "text".
+    const wchar_t* attribute;
+    const wchar_t* text;
+    // Where the player meets it, in the guide's words.
+    const char* shownAt;
+};
+constexpr const wchar_t* kPlayerTextAttributes[] = {L"tooltip", L"text"};
+constexpr ShippedLayoutText kShippedLayoutTexts[] = {
+    {"login.xml", L"minbtn", L"tooltip", L"最小化", "the login window's minimise button, at miniRect"},
+    {"login.xml", L"closebtn", L"tooltip", L"关闭", "the login window's close button, at closeRect"},
+    {"playGameWindow.xml", L"kefubtn", L"tooltip", L"客服", "the game window's title bar: the service button"},
+    {"playGameWindow.xml", L"refreshbtn", L"tooltip", L"刷新", "the game window's title bar: reload"},
+    {"playGameWindow.xml", L"minbtn", L"tooltip", L"最小化", "the game window's title bar: minimise"},
+    {"playGameWindow.xml", L"restorebtn", L"tooltip", L"还原", "the game window's title bar, while it is maximised"},
+    {"playGameWindow.xml", L"maxbtn", L"tooltip", L"最大化", "the game window's title bar, while it is restored"},
+    {"playGameWindow.xml", L"closebtn", L"tooltip", L"关闭", "the game window's title bar: close"},
+};
+
+// A player-facing text of a built control: its element, its name, the
+// attribute and the text (UTF-16 units in wchar_t, as the reader gives them).
+struct LayoutText {
+    std::wstring element;
+    std::wstring control;
+    std::wstring attribute;
+    std::wstring text;
+};
+// Every non-empty kPlayerTextAttributes value of the controls the builder
+// makes of the document, in document order.
+std::vector<LayoutText> PlayerTextsOfLayout(const CMarkup& document);
+
+// Warnings, one line each starting with file, for every control of the
+// document whose tooltip or text is still one of kShippedLayoutTexts: the
+// players would see the shipped language there.
+std::vector<std::string> CheckShippedLayoutTexts(const CMarkup& document, const std::string& file);
 
 // Warnings about the login window's background: a picture that covers the
 // whole login window (a background of the controls that fill it, not drawn

@@ -663,7 +663,7 @@ done
 run_both "inspect of names Windows cannot hold" 0 inspect names.exe
 grep -qxF 'entry NUL..txt.png 3581 bytes (a name that extract refuses: it is a device name on Windows (NUL))' "$work/out" ||
     fail "inspect does not flag the device name: $(grep '^entry' "$work/out")"
-grep -qxF 'entry login.xml 971 bytes' "$work/out" || fail "inspect flags a good name: $(grep '^entry' "$work/out")"
+grep -qxF "entry login.xml $(stat -c %s "$skin/login.xml") bytes" "$work/out" || fail "inspect flags a good name: $(grep '^entry' "$work/out")"
 
 # [Named causes] A fault says what went wrong, not only a number: an entry
 # whose data do not match their CRC, and (on Windows) a folder that cannot
@@ -735,3 +735,45 @@ if [ "$failures" -ne 0 ]; then
     exit 1
 fi
 echo "brand: all checks passed"
+# [Shipped texts left in a layout] A layout that still holds a tooltip of
+# the shipped layouts is warned of, one line per control naming the file,
+# the control and the text, and the brand goes on; a tooltip the operator
+# changed is not. Both builds alike.
+# warned_alike <name> <output>: brands case/ into <output> (and, with
+# brand.exe, into w-<output>), leaving the warning lines in $work/warnings.
+warned_alike() {
+    local name=$1 output=$2
+    rm -f "$work/$output" "$work/w-$output"
+    (cd "$work" && "$brand" client.exe case "$output") >/dev/null 2>"$work/err" || fail "$name: $(cat "$work/err")"
+    [ -e "$work/$output" ] || fail "$name: a warning stopped the brand"
+    grep 'still has the shipped' "$work/err" >"$work/warnings"
+    [ -n "$brand_exe" ] || return 0
+    (cd "$work" && "${WINE:-wine}" "$brand_exe" client.exe case "w-$output") </dev/null >/dev/null 2>"$work/werr" ||
+        fail "$name: brand.exe: $(cat "$work/werr")"
+    diff "$work/warnings" <(tr -d '\r' <"$work/werr" | grep 'still has the shipped') >"$work/wdiff" ||
+        fail "$name: brand.exe warns otherwise: $(cat "$work/wdiff")"
+}
+make_folder "$work/case"
+warned_alike "the shipped tooltips" tooltips.exe
+tail='; players see it there, and screen readers say it (give it one in the players'"'"' language)'
+for kept in 'login.xml: the Button "minbtn" still has the shipped tooltip "最小化"' \
+    'login.xml: the Button "closebtn" still has the shipped tooltip "关闭"' \
+    'playGameWindow.xml: the Button "kefubtn" still has the shipped tooltip "客服"' \
+    'playGameWindow.xml: the Button "refreshbtn" still has the shipped tooltip "刷新"' \
+    'playGameWindow.xml: the Button "minbtn" still has the shipped tooltip "最小化"' \
+    'playGameWindow.xml: the Button "restorebtn" still has the shipped tooltip "还原"' \
+    'playGameWindow.xml: the Button "maxbtn" still has the shipped tooltip "最大化"' \
+    'playGameWindow.xml: the Button "closebtn" still has the shipped tooltip "关闭"'; do
+    grep -qxF "brand: warning: case/$kept$tail" "$work/warnings" || fail "no warning \"$kept\": $(cat "$work/err")"
+done
+[ "$(grep -c . "$work/warnings")" -eq 8 ] || fail "not one warning for each of the eight tooltips: $(cat "$work/warnings")"
+sed -i 's/tooltip="客服"/tooltip="Customer service"/' "$work/case/playGameWindow.xml"
+warned_alike "a changed tooltip" tooltips.exe
+grep -q 'kefubtn' "$work/warnings" && fail "the changed tooltip is warned of: $(cat "$work/warnings")"
+[ "$(grep -c . "$work/warnings")" -eq 7 ] || fail "the other seven are not warned of: $(cat "$work/warnings")"
+sed -i 's/tooltip="最小化"/tooltip="Minimise"/; s/tooltip="关闭"/tooltip="Close"/; s/tooltip="刷新"/tooltip="Reload"/; s/tooltip="还原"/tooltip="Restore"/; s/tooltip="最大化"/tooltip="Maximise"/' \
+    "$work/case/login.xml" "$work/case/playGameWindow.xml"
+warned_alike "every tooltip changed" tooltips.exe
+[ -s "$work/warnings" ] && fail "a brand in the players' language is warned of: $(cat "$work/warnings")"
+"$brand" inspect "$work/tooltips.exe" >/dev/null || fail "inspect of the brand in the players' language"
+
