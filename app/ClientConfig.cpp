@@ -17,13 +17,13 @@ ClientConfig g_clientConfig;
 ClientConfig& GetClientConfig() { return g_clientConfig; }
 
 void ClientConfig::SetConfigValue(const wchar_t* name, const wchar_t* value) {
-    if (std::wcscmp(name, L"loginWebRect") == 0) {
+    if (std::wcscmp(name, kLoginWebRectSetting) == 0) {
         ParseRect(value, loginWebRect);
-    } else if (std::wcscmp(name, L"closeRect") == 0) {
+    } else if (std::wcscmp(name, kCloseRectSetting) == 0) {
         ParseRect(value, closeRect);
-    } else if (std::wcscmp(name, L"miniRect") == 0) {
+    } else if (std::wcscmp(name, kMiniRectSetting) == 0) {
         ParseRect(value, miniRect);
-    } else if (std::wcscmp(name, L"loginFrameSize") == 0) {
+    } else if (std::wcscmp(name, kLoginFrameSizeSetting) == 0) {
         ParseSize(value, loginFrameSize);
     } else if (std::wcscmp(name, kGameWindowSizeSetting.name) == 0) {
         // A size the window cannot take leaves the default, also over an
@@ -33,12 +33,14 @@ void ClientConfig::SetConfigValue(const wchar_t* name, const wchar_t* value) {
         ReadConfigSize(kGameWindowSizeSetting, value, width, height);
         gameWindowSize.cx = width;
         gameWindowSize.cy = height;
-    } else if (std::wcscmp(name, L"playGamekeyWord") == 0) {
+    } else if (std::wcscmp(name, kKeywordSetting) == 0) {
         playGamekeyWord = value;
-    } else if (std::wcscmp(name, L"clientName") == 0) {
+    } else if (std::wcscmp(name, kClientNameSetting) == 0) {
         clientName = value;
     } else if (std::wcscmp(name, kSingleInstanceSetting) == 0) {
-        singleInstance = std::wcscmp(value, L"true") == 0;
+        singleInstance = std::wcscmp(value, kSettingOn) == 0;
+    } else if (std::wcscmp(name, kNewWindowsSetting) == 0) {
+        newWindows = NewWindowsFrom(value);
     } else {
         for (std::size_t i = 0; i < kConfigTextCount; ++i) {
             if (std::wcscmp(name, kConfigTextSettings[i].name) != 0) continue;

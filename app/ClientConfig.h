@@ -25,6 +25,8 @@ struct ClientConfig {
     CDuiString texts[kConfigTextCount];
     // A second start brings this copy's window to the front and ends.
     bool singleInstance = false;
+    // Where the windows that pages ask for open.
+    NewWindows newWindows = NewWindows::InBrowser;
 
     // Stores one setting; a name that matches no field changes nothing.
     void SetConfigValue(const wchar_t* name, const wchar_t* value);

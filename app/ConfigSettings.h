@@ -11,10 +11,25 @@
 #include "app/ConfigValue.h"
 #include "ui/readers/Markup.h"
 
+// The one home of every element name of the document: the program's reader
+// and the operator's tools both take the names from here.
+//
 // The six settings, as the document spells them (names compare with case).
+constexpr const wchar_t kLoginFrameSizeSetting[] = L"loginFrameSize";
+constexpr const wchar_t kLoginWebRectSetting[] = L"loginWebRect";
+constexpr const wchar_t kMiniRectSetting[] = L"miniRect";
+constexpr const wchar_t kCloseRectSetting[] = L"closeRect";
+constexpr const wchar_t kKeywordSetting[] = L"playGamekeyWord";
+constexpr const wchar_t kClientNameSetting[] = L"clientName";
 constexpr const wchar_t* kConfigSettingNames[] = {
-    L"loginFrameSize", L"loginWebRect", L"miniRect", L"closeRect", L"playGamekeyWord", L"clientName",
+    kLoginFrameSizeSetting, kLoginWebRectSetting, kMiniRectSetting, kCloseRectSetting, kKeywordSetting,
+    kClientNameSetting,
 };
+// A setting's value is its element's first attribute, named so.
+constexpr const wchar_t kSettingValueAttribute[] = L"value";
+// The two values of a setting that is on or off.
+constexpr const wchar_t kSettingOn[] = L"true";
+constexpr const wchar_t kSettingOff[] = L"false";
 constexpr std::size_t kConfigSettingCount = sizeof(kConfigSettingNames) / sizeof(kConfigSettingNames[0]);
 
 // The texts a player sees, each an optional setting: a missing element, or a
@@ -123,6 +138,22 @@ constexpr const wchar_t kSingleInstanceSetting[] = L"singleInstance";
 constexpr const wchar_t kRunningCopyNoticeSuffix[] = L" window";
 constexpr std::size_t kMaxKernelObjectNameLength = 259;
 
+// Where a window that a page asks for (a link with a target, a script's
+// window.open) opens: "browser", the default, in the player's default
+// browser (web addresses only); "inside", in a popup window of the program
+// that holds the page's own browser. Any other value is refused by the
+// tools and read as "browser" by the program.
+constexpr const wchar_t kNewWindowsSetting[] = L"newWindows";
+constexpr const wchar_t kNewWindowsInBrowser[] = L"browser";
+constexpr const wchar_t kNewWindowsInside[] = L"inside";
+enum class NewWindows { InBrowser, Inside };
+constexpr bool IsNewWindowsValue(const wchar_t* value) {
+    return SameConfigName(value, kNewWindowsInBrowser) || SameConfigName(value, kNewWindowsInside);
+}
+constexpr NewWindows NewWindowsFrom(const wchar_t* value) {
+    return SameConfigName(value, kNewWindowsInside) ? NewWindows::Inside : NewWindows::InBrowser;
+}
+
 // Carried by the shipped document and used by nothing; accepted by the tools.
 constexpr const wchar_t kUnusedLoginUrlSetting[] = L"loginURL";
 
@@ -167,7 +198,7 @@ bool VisitConfigSettings(const CMarkup& document, Visit visit) {
     if (!document.IsValid()) return false;
     const CMarkupNode root = document.GetRoot();
     for (CMarkupNode child = root.GetChild(); child.IsValid(); child = child.GetSibling()) {
-        if (std::wcscmp(child.GetAttributeName(0), L"value") == 0) visit(child.GetName(), child.GetAttributeValue(0));
+        if (std::wcscmp(child.GetAttributeName(0), kSettingValueAttribute) == 0) visit(child.GetName(), child.GetAttributeValue(0));
     }
     return true;
 }

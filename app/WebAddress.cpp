@@ -29,6 +29,12 @@ std::size_t WebSchemeLength(const std::wstring& text) { return SchemeLength(text
 
 std::size_t WebSchemeLength(const std::string& text) { return SchemeLength(text); }
 
+std::wstring GameAddressFrom(const std::wstring& address) {
+    if (BeginsWithWebScheme(address)) return address;
+    const std::size_t at = FindHttpNoCase(address);
+    return at != std::wstring::npos ? address.substr(at) : address;
+}
+
 std::size_t FindHttpNoCase(const std::wstring& text, std::size_t start) {
     for (std::size_t at = start; at < text.size(); ++at) {
         if (HasNoCaseAt(text, at, "http://")) return at;

@@ -18,3 +18,10 @@ inline bool BeginsWithWebScheme(const std::string& text) { return WebSchemeLengt
 // Where "http://" first occurs in text at or after start, any case; npos when
 // it does not.
 std::size_t FindHttpNoCase(const std::wstring& text, std::size_t start = 0);
+
+// The game address that a navigation holding the game's keyword hands over:
+// a web address as it is; any other text from its first "http://" on (any
+// case), or as it is without one. A web address is never cut: cutting it at
+// a later "http://" would let a query parameter send an https hand-over to
+// a plain-http page.
+std::wstring GameAddressFrom(const std::wstring& address);

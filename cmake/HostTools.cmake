@@ -2,7 +2,6 @@
 add_library(tool_support STATIC
     ${CMAKE_SOURCE_DIR}/tools/ExclusiveFile.cpp
     ${CMAKE_SOURCE_DIR}/tools/FileAccess.cpp
-    ${CMAKE_SOURCE_DIR}/tools/AddressRules.cpp
     ${CMAKE_SOURCE_DIR}/tools/TrailerStamp.cpp
     ${CMAKE_SOURCE_DIR}/tools/ZipWriter.cpp
     ${CMAKE_SOURCE_DIR}/tools/BrandFolder.cpp

@@ -13,10 +13,12 @@ set(PORTABLE_CODE_SOURCES
     ${CMAKE_SOURCE_DIR}/ui/readers/LayoutArithmetic.cpp
     ${CMAKE_SOURCE_DIR}/ui/readers/LayoutDocumentReader.cpp
     ${CMAKE_SOURCE_DIR}/ui/readers/LongPath.cpp
-    # The program's own texts: the trailer's, web addresses, page origins.
+    # The program's own texts: the trailer's, web addresses, page origins,
+    # and the rules the tools hold an address pair to before stamping it.
     ${CMAKE_SOURCE_DIR}/app/TrailerText.cpp
     ${CMAKE_SOURCE_DIR}/app/WebAddress.cpp
     ${CMAKE_SOURCE_DIR}/login/PageOrigin.cpp
+    ${CMAKE_SOURCE_DIR}/tools/AddressRules.cpp
     # The executable's layout, read and written: PE headers and the resource
     # section.
     ${CMAKE_SOURCE_DIR}/tools/PeImage.cpp

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/ClientConfig.h"
+#include "game/PageWindows.h"
 #include "game/ServicePage.h"
 #include "game/TrayMenu.h"
 #include "login/MicroClientLogin.h"
@@ -100,8 +101,8 @@ void CMircroClientPlayFrame::InitWindow() {
     ::SetWindowLongW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG>(WS_THICKFRAME));
 
     SetUpBrowser();
-    m_pMaxBtn = m_PaintManager.FindControl(L"maxbtn");
-    m_pRestoreBtn = m_PaintManager.FindControl(L"restorebtn");
+    m_pMaxBtn = m_PaintManager.FindControl(kMaximiseButtonName);
+    m_pRestoreBtn = m_PaintManager.FindControl(kRestoreButtonName);
     // The size the window comes back to when restored, and what full screen
     // gives back when the window was restored before it.
     const SIZE restored = GetClientConfig().gameWindowSize;
@@ -117,7 +118,7 @@ void CMircroClientPlayFrame::InitWindow() {
 // The browser is created at the first layout, after this: the home page
 // set here is what it opens.
 void CMircroClientPlayFrame::SetUpBrowser() {
-    CControlUI* control = m_PaintManager.FindControl(L"WebBrowser");
+    CControlUI* control = m_PaintManager.FindControl(kWebBrowserName);
     if (control == nullptr) return;
     m_pWebBrowser = static_cast<CWebBrowserUI*>(control->GetInterface(L"WebBrowser"));
     if (m_pWebBrowser == nullptr) return;
@@ -148,7 +149,7 @@ void CMircroClientPlayFrame::ShowLogo(HICON hIcon) {
         return;
     }
     // The bitmap is the manager's now; only the record goes.
-    CControlUI* logo = m_PaintManager.FindControl(L"logo");
+    CControlUI* logo = m_PaintManager.FindControl(kLogoName);
     if (logo != nullptr) logo->SetBkImage(kLogoImageName);
 }
 
@@ -156,17 +157,17 @@ void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
     if (msg.pSender == nullptr) return;
     if (m_offline.OnClick(msg.pSender)) return;
     const CDuiString& name = msg.pSender->GetName();
-    if (name == L"restorebtn") {
+    if (name == kRestoreButtonName) {
         ::ShowWindow(m_hWnd, SW_RESTORE);
-    } else if (name == L"maxbtn") {
+    } else if (name == kMaximiseButtonName) {
         ::ShowWindow(m_hWnd, SW_SHOWMAXIMIZED);
-    } else if (name == L"kefubtn") {
+    } else if (name == kServiceButtonName) {
         OpenServicePage();
-    } else if (name == L"minbtn") {
+    } else if (name == kMinimiseButtonName) {
         ::ShowWindow(m_hWnd, SW_MINIMIZE);
-    } else if (name == L"closebtn") {
+    } else if (name == kCloseButtonName) {
         ConfirmExit();
-    } else if (name == L"refreshbtn") {
+    } else if (name == kRefreshButtonName) {
         // A page that never came has nothing to refresh: its address is
         // asked for again.
         if (m_offline.RetryNow()) return;
@@ -257,8 +258,6 @@ void CMircroClientPlayFrame::ShowPairFor(bool maximised) {
     if (m_pRestoreBtn != nullptr) m_pRestoreBtn->SetVisible(maximised);
     if (m_pMaxBtn != nullptr) m_pMaxBtn->SetVisible(!maximised);
 }
-
-LRESULT CMircroClientPlayFrame::ResponseDefaultKeyEvent(WPARAM) { return 0; }
 
 LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     // A taskbar that was made again (after the shell restarted) has lost
@@ -360,6 +359,10 @@ void CMircroClientPlayFrame::NavigateError(IDispatch* pDisp, VARIANT*& url, VARI
     m_offline.NavigateError(pDisp, url, StatusCode, Cancel);
 }
 
+void CMircroClientPlayFrame::NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD, BSTR, BSTR bstrUrl) {
+    if (m_pWebBrowser != nullptr) OpenPageWindow(m_hWnd, *m_pWebBrowser, pDisp, Cancel, bstrUrl);
+}
+
 // Any page with a title of its own shows the program's title; the page's own
 // title is never shown, and a page without one changes nothing.
 void CMircroClientPlayFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*&, const wchar_t*) {
@@ -374,6 +377,6 @@ void CMircroClientPlayFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*&, cons
     ScopedBstr title;
     if (FAILED(html->get_title(title.Receive()))) return;
     if (*title.Text() == L'\0') return;
-    CControlUI* label = m_PaintManager.FindControl(L"titelLabel");
+    CControlUI* label = m_PaintManager.FindControl(kTitleLabelName);
     if (label != nullptr) label->SetText(GetClientConfig().WindowTitle(kShippedTitleLabelText));
 }

@@ -5,18 +5,18 @@
 
 #include <vector>
 
-#include "app/WindowClass.h"
+#include "app/ClientWindow.h"
+#include "app/LayoutNames.h"
 #include "game/TrayIcon.h"
 #include "skin/resource.h"
 #include "ui/OfflineView.h"
 #include "ui/ScopedWin.h"
 #include "ui/WebBrowserEventHandler.h"
 #include "ui/WebBrowserUI.h"
-#include "ui/WindowImplBase.h"
 
 class CControlUI;
 
-class CMircroClientPlayFrame : public WindowImplBase, public CWebBrowserEventHandler, public IKeyFilterUI {
+class CMircroClientPlayFrame : public CClientWindow, public CWebBrowserEventHandler, public IKeyFilterUI {
 public:
     CMircroClientPlayFrame() = default;
 
@@ -26,7 +26,6 @@ public:
     // behind, when the system could not make its window.
     static CMircroClientPlayFrame* Open(const CDuiString& address, const NavigationPost& post, DWORD style);
 
-    const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
@@ -51,6 +50,10 @@ public:
     void NavigateError(IDispatch* pDisp, VARIANT*& url, VARIANT*& TargetFrameName, VARIANT*& StatusCode,
                        VARIANT_BOOL*& Cancel) override;
     const COfflineView& GetOfflineView() const { return m_offline; }
+    // A window the game's page asks for opens as the configuration says
+    // (game/PageWindows.h), in front of the game.
+    void NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD dwFlags, BSTR bstrUrlContext,
+                    BSTR bstrUrl) override;
 
     // F11, wherever the focus is (the page included), before the browser
     // sees it: full screen on and off.
@@ -69,13 +72,7 @@ protected:
     // The object deletes itself after its window's last message.
     ~CMircroClientPlayFrame() override;
 
-    CDuiString GetLayoutFolder() override { return L".\\"; }
-    CDuiString GetLayoutFile() override { return L"playGameWindow.xml"; }
-    // Neither Enter nor Escape is the window's business: Escape must not
-    // close the game.
-    LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
-    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return IDR_SKIN_PACKAGE; }
+    CDuiString GetLayoutFile() override { return kGameLayoutFile; }
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     // The pair shows the action that applies to the window's real state,
     // however it got there (the pair, the caption, the system menu, keys,

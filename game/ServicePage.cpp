@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+#include <string>
+
 #include "app/AddressTrailer.h"
 #include "app/WebAddress.h"
 #include "ui/SystemFunction.h"
@@ -29,10 +31,11 @@ AddressOpener SetServiceAddressOpener(AddressOpener opener) {
     return previous;
 }
 
-void OpenServicePage() {
-    const CDuiString address = ReadTrailerAddresses().service;
+void OpenServicePage() { OpenInDefaultBrowser(ReadTrailerAddresses().service); }
+
+void OpenInDefaultBrowser(const wchar_t* address) {
     // The shell runs programs for other schemes (file:, a bare path): only
     // a web address goes to the user's browser.
-    if (!BeginsWithWebScheme(address.Str())) return;
+    if (address == nullptr || !BeginsWithWebScheme(std::wstring(address))) return;
     g_addressOpener(address);
 }

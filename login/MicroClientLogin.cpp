@@ -100,21 +100,19 @@ void CMicroClientLogin::InitWindow() {
 
     CreateWebFrame();
 
-    PlaceAtRect(m_PaintManager.FindControl(L"minbtn"), config.miniRect);
-    PlaceAtRect(m_PaintManager.FindControl(L"closebtn"), config.closeRect);
+    PlaceAtRect(m_PaintManager.FindControl(kMinimiseButtonName), config.miniRect);
+    PlaceAtRect(m_PaintManager.FindControl(kCloseButtonName), config.closeRect);
 }
 
 void CMicroClientLogin::OnClick(TNotifyUI& msg) {
     if (msg.pSender == nullptr) return;
     const CDuiString& name = msg.pSender->GetName();
-    if (name == L"minbtn") {
+    if (name == kMinimiseButtonName) {
         SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    } else if (name == L"closebtn") {
+    } else if (name == kCloseButtonName) {
         Close(1);
     }
 }
-
-LRESULT CMicroClientLogin::ResponseDefaultKeyEvent(WPARAM) { return 0; }
 
 LRESULT CMicroClientLogin::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     ::PostQuitMessage(0);

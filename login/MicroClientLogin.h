@@ -3,19 +3,17 @@
 // login page itself lies over it in the web panel it owns.
 #pragma once
 
-#include "app/WindowClass.h"
+#include "app/ClientWindow.h"
+#include "app/LayoutNames.h"
 #include "login/MircroClientWebFrame.h"
-#include "skin/resource.h"
-#include "ui/WindowImplBase.h"
 
 class CControlUI;
 
-class CMicroClientLogin : public WindowImplBase {
+class CMicroClientLogin : public CClientWindow {
 public:
     // The one login window object of the process, created on the first call.
     static CMicroClientLogin* GetInstance();
 
-    const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
@@ -26,11 +24,7 @@ public:
     CMircroClientWebFrame* GetWebFrame() const { return m_pWebFrame; }
 
 protected:
-    CDuiString GetLayoutFolder() override { return L".\\"; }
-    CDuiString GetLayoutFile() override { return L"login.xml"; }
-    LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
-    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return IDR_SKIN_PACKAGE; }
+    CDuiString GetLayoutFile() override { return kLoginLayoutFile; }
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:

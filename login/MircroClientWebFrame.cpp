@@ -7,6 +7,7 @@
 #include "app/ClientConfig.h"
 #include "app/WebAddress.h"
 #include "game/MircroClientPlayFrame.h"
+#include "game/PageWindows.h"
 #include "login/MicroClientLogin.h"
 #include "login/PageOrigin.h"
 #include "ui/ComPtr.h"
@@ -25,14 +26,6 @@ CDuiString AddressText(VARIANT* url) {
 }
 
 }  // namespace
-
-CDuiString GameAddressFrom(const CDuiString& address) {
-    // A web address goes as it is: cutting it at a later "http://" would let
-    // a query parameter send an https hand-over to a plain-http page.
-    if (BeginsWithWebScheme(address.Str())) return address;
-    const std::size_t at = FindHttpNoCase(address.Str());
-    return at != std::wstring::npos ? address.Mid(static_cast<int>(at)) : address;
-}
 
 CMircroClientWebFrame::~CMircroClientWebFrame() {
     if (m_pPlayFrame != nullptr && ::IsWindow(m_pPlayFrame->GetHWND())) ::DestroyWindow(m_pPlayFrame->GetHWND());
@@ -65,7 +58,7 @@ void CMircroClientWebFrame::InitWindow() {
     // The panel is the login window's page: a screen reader names it after
     // the login window, not after its own class title.
     m_PaintManager.SetAccessibleNameWindow(::GetWindow(m_hWnd, GW_OWNER));
-    CControlUI* control = m_PaintManager.FindControl(L"WebBrowser");
+    CControlUI* control = m_PaintManager.FindControl(kWebBrowserName);
     CWebBrowserUI* browser =
         control != nullptr ? static_cast<CWebBrowserUI*>(control->GetInterface(L"WebBrowser")) : nullptr;
     if (browser == nullptr) return;
@@ -140,6 +133,10 @@ void CMircroClientWebFrame::NavigateError(IDispatch* pDisp, VARIANT*& url, VARIA
     m_offline.NavigateError(pDisp, url, StatusCode, Cancel);
 }
 
+void CMircroClientWebFrame::NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD, BSTR, BSTR bstrUrl) {
+    if (m_pWebBrowser != nullptr) OpenPageWindow(m_hWnd, *m_pWebBrowser, pDisp, Cancel, bstrUrl);
+}
+
 bool CMircroClientWebFrame::IsOwnNavigation(IDispatch* pDisp) const {
     if (m_pWebBrowser == nullptr) return false;
     return IsSameObject(pDisp, m_pWebBrowser->GetWebBrowser2());
@@ -155,8 +152,6 @@ void CMircroClientWebFrame::OnClick(TNotifyUI& msg) {
     if (m_offline.OnClick(msg.pSender)) return;
     WindowImplBase::OnClick(msg);
 }
-
-LRESULT CMircroClientWebFrame::ResponseDefaultKeyEvent(WPARAM) { return 0; }
 
 LRESULT CMircroClientWebFrame::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     bHandled = TRUE;
@@ -174,7 +169,7 @@ bool CMircroClientWebFrame::HandOver(const CDuiString& address, const Navigation
     } else if (post.HasBody()) {
         // A form sent again (the player logged in once more): its data is
         // what the game server answers to. A plain link changes nothing.
-        m_pPlayFrame->PostGameAddress(GameAddressFrom(address), post);
+        m_pPlayFrame->PostGameAddress(GameAddressFrom(address.Str()), post);
     }
     // The login page is behind the player now: it is never asked for again.
     m_offline.Retire();
@@ -186,7 +181,7 @@ bool CMircroClientWebFrame::HandOver(const CDuiString& address, const Navigation
 }
 
 bool CMircroClientWebFrame::OpenPlayFrame(const CDuiString& address, const NavigationPost& post) {
-    m_pPlayFrame = CMircroClientPlayFrame::Open(GameAddressFrom(address), post, kPlayFrameStyle);
+    m_pPlayFrame = CMircroClientPlayFrame::Open(GameAddressFrom(address.Str()), post, kPlayFrameStyle);
     if (m_pPlayFrame == nullptr) return false;
     // On the monitor the player has the login window on, not the one
     // nearest the corner the window was made at.

@@ -3,21 +3,19 @@
 // the player over to the game window.
 #pragma once
 
-#include "app/WindowClass.h"
-#include "skin/resource.h"
+#include "app/ClientWindow.h"
+#include "app/LayoutNames.h"
 #include "ui/OfflineView.h"
 #include "ui/WebBrowserEventHandler.h"
-#include "ui/WindowImplBase.h"
 
 class CMircroClientPlayFrame;
 class CWebBrowserUI;
 class NavigationPost;
 
-class CMircroClientWebFrame : public WindowImplBase, public CWebBrowserEventHandler {
+class CMircroClientWebFrame : public CClientWindow, public CWebBrowserEventHandler {
 public:
     CMircroClientWebFrame() = default;
 
-    const wchar_t* GetWindowClassName() const override { return kClientWindowClass; }
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
     // The offline view's retry button; everything else as the toolkit does.
@@ -45,6 +43,10 @@ public:
     // page that arrives at an address holding the keyword hands over too,
     // and the panel leaves the game page for a blank one.
     void NavigateComplete2(IDispatch* pDisp, VARIANT*& url, const wchar_t* pstrControlName) override;
+    // A window the login page asks for opens as the configuration says
+    // (game/PageWindows.h), in front of the panel.
+    void NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD dwFlags, BSTR bstrUrlContext,
+                    BSTR bstrUrl) override;
 
     CMircroClientPlayFrame* GetPlayFrame() const { return m_pPlayFrame; }
     const COfflineView& GetOfflineView() const { return m_offline; }
@@ -52,14 +54,8 @@ public:
 protected:
     ~CMircroClientWebFrame() override;
 
-    CDuiString GetLayoutFolder() override { return L".\\"; }
-    CDuiString GetLayoutFile() override { return L"loginWebWnd.xml"; }
-    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return IDR_SKIN_PACKAGE; }
+    CDuiString GetLayoutFile() override { return kLoginPanelLayoutFile; }
     LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-    // Escape in the login page is no request to close it: whatever the
-    // player typed there would be gone.
-    LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
     // Before the hand-over a close request for the panel (Alt+F4 in the
     // page, WM_CLOSE from outside) is the login window's close; the hidden
     // panel after it closes on no request.
@@ -86,7 +82,3 @@ private:
     CWebBrowserUI* m_pWebBrowser = nullptr;
     COfflineView m_offline;
 };
-
-// The game address as the game window gets it: whole when it begins with
-// "http://" or "https://" (any case), else from its first "http://" on.
-CDuiString GameAddressFrom(const CDuiString& address);

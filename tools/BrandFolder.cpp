@@ -207,7 +207,7 @@ std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::strin
     }
     std::vector<std::string> faults;
     for (const LayoutDocumentFile& file : kLayoutDocuments) {
-        const char* layout = file.name;
+        const std::string layout = Utf8FromWide(file.name);
         std::uint32_t declaredSize = 0;
         if (file.optional && !archive.FindDeclaredSize(layout, declaredSize)) continue;
         CMarkup document;
@@ -241,7 +241,7 @@ std::vector<std::string> CheckSkinPackage(const Bytes& package, const std::strin
 std::vector<std::string> ReadSkinPackageEntries(const std::string& folder, std::vector<ZipSource>& entries) {
     std::vector<std::string> faults;
     for (const LayoutDocumentFile& file : kLayoutDocuments) {
-        const char* layout = file.name;
+        const std::string layout = Utf8FromWide(file.name);
         Bytes bytes;
         if (file.optional && ReadRegularFile(Join(folder, layout), kMaxLayoutDocumentSize, bytes).outcome ==
                                  FileReadOutcome::Missing) {
@@ -348,9 +348,10 @@ std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::s
         if (archive.Open(content.package.data(), content.package.size())) {
             Append(content.warnings, CheckLoginBackground(archive, config.frameWidth, config.frameHeight, folder));
             for (const LayoutDocumentFile& file : kLayoutDocuments) {
+                const std::string layout = Utf8FromWide(file.name);
                 CMarkup document;
-                if (!ReadLayoutDocument(archive, file.name, document)) continue;
-                Append(content.warnings, CheckShippedLayoutTexts(document, Join(folder, file.name)));
+                if (!ReadLayoutDocument(archive, layout, document)) continue;
+                Append(content.warnings, CheckShippedLayoutTexts(document, Join(folder, layout)));
             }
         }
     }

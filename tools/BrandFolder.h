@@ -22,6 +22,8 @@
 
 #include <cstdint>
 #include <string>
+
+#include "app/LayoutNames.h"
 #include <vector>
 
 #include "tools/IconFile.h"
@@ -49,18 +51,8 @@ struct BrandContent {
 
 constexpr char kVersionFile[] = "version.ini";
 
-// The layout documents that the program's windows load. An optional one
-// may be absent; when it is there it is checked like the others.
-struct LayoutDocumentFile {
-    const char* name;
-    bool optional;
-};
-constexpr LayoutDocumentFile kLayoutDocuments[] = {
-    {"login.xml", false},
-    {"loginWebWnd.xml", false},
-    {"playGameWindow.xml", false},
-    {"offline.xml", true},
-};
+// The layout documents that the program's windows load are the program's
+// table's (kLayoutDocuments, app/LayoutNames.h).
 
 // Reads and checks the folder; addresses given on the command line (both
 // non-empty) stand instead of addresses.txt, and with neither the content

@@ -298,6 +298,7 @@ void PrintConfig(const ClientImage& client) {
     if (!values.hasWindowTitle) std::cout << "text windowTitle: not given (each window shows its own title)\n";
     for (const auto& text : values.texts) std::cout << "text " << text.first << " = " << PrintableText(text.second) << "\n";
     std::cout << "config singleInstance = " << (values.singleInstance ? "true" : "false") << "\n";
+    std::cout << "config newWindows = " << values.newWindows << "\n";
     std::cout << "config gameWindowSize = " << values.gameWindowSize << "\n";
 }
 

@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr const wchar_t kFrameSizeSetting[] = L"loginFrameSize";
-constexpr const wchar_t kKeywordSetting[] = L"playGamekeyWord";
-constexpr const wchar_t kWindowTitleSetting[] = L"windowTitle";
-constexpr const wchar_t* kRectangleSettings[] = {L"loginWebRect", L"miniRect", L"closeRect"};
+constexpr const wchar_t* kWindowTitleSetting = ConfigTextSettingOf(ConfigText::WindowTitle).name;
+constexpr const wchar_t* kRectangleSettings[] = {kLoginWebRectSetting, kMiniRectSetting, kCloseRectSetting};
 constexpr std::size_t kRectangleNumbers = 4;
 constexpr std::size_t kSizeNumbers = 2;
 
@@ -36,7 +34,8 @@ const ConfigTextSetting* FindTextSetting(const wchar_t* name) {
 
 bool IsSetting(const wchar_t* name) {
     return IsRequiredSetting(name) || FindTextSetting(name) != nullptr || Same(name, kSingleInstanceSetting) ||
-           Same(name, kUnusedLoginUrlSetting) || Same(name, kGameWindowSizeSetting.name);
+           Same(name, kNewWindowsSetting) || Same(name, kUnusedLoginUrlSetting) ||
+           Same(name, kGameWindowSizeSetting.name);
 }
 
 // The length in UTF-16 units, as Windows counts it, on every build.
@@ -120,7 +119,7 @@ public:
                 continue;
             }
             seen.push_back(name);
-            if (!Same(child.GetAttributeName(0), L"value")) {
+            if (!Same(child.GetAttributeName(0), kSettingValueAttribute)) {
                 Fault(Shown(name) + ": its first attribute is not value, so the program skips it");
                 continue;
             }
@@ -144,17 +143,21 @@ public:
         if (Find(kUnusedLoginUrlSetting) != nullptr) {
             Warn("loginURL is read by nothing; the login page is the login address (addresses.txt or the arguments)");
         }
-        const wchar_t* name = Find(L"clientName");
+        const wchar_t* name = Find(kClientNameSetting);
         if (name != nullptr && !Same(name, kShippedClientName) && Find(kWindowTitleSetting) == nullptr) {
             Warn("clientName is " + Quoted(name) + " but windowTitle is not given: the windows will still be titled \"" +
                  Utf8FromWide(kShippedLoginWindowTitle) + "\" and \"" + Utf8FromWide(kShippedGameWindowTitle) +
                  "\" (give windowTitle)");
         }
         const wchar_t* single = Find(kSingleInstanceSetting);
-        if (single != nullptr && !Same(single, L"true") && !Same(single, L"false")) {
+        if (single != nullptr && !Same(single, kSettingOn) && !Same(single, kSettingOff)) {
             Fault("singleInstance " + Quoted(single) + " is neither true nor false");
         }
-        if (single != nullptr && Same(single, L"true")) CheckRunningCopyName();
+        if (single != nullptr && Same(single, kSettingOn)) CheckRunningCopyName();
+        const wchar_t* newWindows = Find(kNewWindowsSetting);
+        if (newWindows != nullptr && !IsNewWindowsValue(newWindows)) {
+            Fault("newWindows " + Quoted(newWindows) + " is neither browser nor inside");
+        }
         return m_result;
     }
 
@@ -177,7 +180,7 @@ private:
     void Warn(const std::string& line) { m_result.warnings.push_back(m_sFile + ": " + line); }
 
     void CheckFrameSize() {
-        const wchar_t* value = Find(kFrameSizeSetting);
+        const wchar_t* value = Find(kLoginFrameSizeSetting);
         std::int64_t size[kSizeNumbers] = {};
         if (value == nullptr) return;
         if (!ReadWholeNumbers(value, size, kSizeNumbers)) {
@@ -239,7 +242,7 @@ private:
 
     // The name that a second start finds the running copy by.
     void CheckRunningCopyName() {
-        const wchar_t* name = Find(L"clientName");
+        const wchar_t* name = Find(kClientNameSetting);
         if (name == nullptr) return;
         const std::string consequence = "; the system cannot name the running copy's objects by it, so every start "
                                         "would run a copy of its own";
@@ -358,7 +361,10 @@ bool ReadConfigValues(const Bytes& document, ConfigValues& values) {
         values.texts.push_back({Utf8FromWide(text.name), Utf8FromWide(shown)});
     }
     const wchar_t* single = find(kSingleInstanceSetting);
-    values.singleInstance = single != nullptr && Same(single, L"true");
+    values.singleInstance = single != nullptr && Same(single, kSettingOn);
+    const wchar_t* newWindows = find(kNewWindowsSetting);
+    const bool inside = newWindows != nullptr && NewWindowsFrom(newWindows) == NewWindows::Inside;
+    values.newWindows = Utf8FromWide(inside ? kNewWindowsInside : kNewWindowsInBrowser);
     std::int32_t width = kGameWindowSizeSetting.defaultWidth;
     std::int32_t height = kGameWindowSizeSetting.defaultHeight;
     const wchar_t* gameSize = find(kGameWindowSizeSetting.name);
@@ -389,6 +395,7 @@ Bytes WriteConfigDocument(const ConfigValues& values) {
     for (const auto& text : values.texts) AppendElement(out, text.first, text.second);
     AppendElement(out, Utf8FromWide(kGameWindowSizeSetting.name), values.gameWindowSize);
     AppendElement(out, Utf8FromWide(kSingleInstanceSetting), values.singleInstance ? "true" : "false");
+    AppendElement(out, Utf8FromWide(kNewWindowsSetting), values.newWindows);
     AppendLine(out, "</microClient>");
     return out;
 }

@@ -23,28 +23,8 @@ constexpr ControlElement kControlElements[] = {
     {L"Label", false},    {L"Button", false},        {L"WebBrowser", false},
 };
 
-struct NeededControl {
-    const char* layout;
-    const wchar_t* element;
-    const wchar_t* name;
-    const char* role;
-};
-constexpr NeededControl kNeededControls[] = {
-    {"login.xml", L"Button", L"minbtn", "the minimise button, placed at miniRect"},
-    {"login.xml", L"Button", L"closebtn", "the close button, placed at closeRect"},
-    {"loginWebWnd.xml", L"WebBrowser", L"WebBrowser", "the browser that shows the login page"},
-    {"playGameWindow.xml", L"WebBrowser", L"WebBrowser", "the browser that shows the game"},
-    {"playGameWindow.xml", L"Button", L"kefubtn", "the service button"},
-    {"playGameWindow.xml", L"Button", L"refreshbtn", "the refresh button"},
-    {"playGameWindow.xml", L"Button", L"minbtn", "the minimise button"},
-    {"playGameWindow.xml", L"Button", L"restorebtn", "the restore button"},
-    {"playGameWindow.xml", L"Button", L"maxbtn", "the maximise button"},
-    {"playGameWindow.xml", L"Button", L"closebtn", "the close button"},
-    {"offline.xml", L"Label", L"offlineText", "the text of the view shown while a server cannot be reached"},
-    {"offline.xml", L"Button", L"retrybtn", "the view's retry button"},
-};
-
-constexpr const char kLoginLayout[] = "login.xml";
+// The controls each layout must hold are the program's table's
+// (kNeededControls, app/LayoutNames.h).
 
 bool Same(const wchar_t* a, const wchar_t* b) { return std::wcscmp(a, b) == 0; }
 
@@ -119,7 +99,7 @@ std::vector<std::string> CheckLayoutControls(const CMarkup& document, const std:
     }
     std::vector<std::string> faults;
     for (const NeededControl& needed : kNeededControls) {
-        if (layout != needed.layout) continue;
+        if (layout != Utf8FromWide(needed.layout)) continue;
         bool found = false;
         for (const CMarkupNode& control : controls) {
             found = found || (Same(control.GetAttributeValue(L"name"), needed.name) && Same(control.GetName(), needed.element));
@@ -164,7 +144,7 @@ std::vector<std::string> CheckShippedLayoutTexts(const CMarkup& document, const 
 std::vector<std::string> CheckLoginBackground(const ZipArchive& package, int frameWidth, int frameHeight,
                                               const std::string& where) {
     CMarkup document;
-    if (frameWidth <= 0 || !ReadLayoutDocument(package, kLoginLayout, document)) return {};
+    if (frameWidth <= 0 || !ReadLayoutDocument(package, Utf8FromWide(kLoginLayoutFile), document)) return {};
     std::vector<std::string> warnings;
     for (const CMarkupNode& control : CoveringControls(document)) {
         const ImageDescription background = ParseImageDescription(control.GetAttributeValue(L"bkimage"));
@@ -174,7 +154,7 @@ std::vector<std::string> CheckLoginBackground(const ZipArchive& package, int fra
         DecodedPicture picture;
         if (!package.FindEntry(name, bytes) || !DecodePicture(bytes.data(), bytes.size(), 0, false, picture)) continue;
         if (picture.width < frameWidth || picture.height < frameHeight) {
-            warnings.push_back(where + ": " + name + " (named by " + kLoginLayout + ") is " +
+            warnings.push_back(where + ": " + name + " (named by " + Utf8FromWide(kLoginLayoutFile) + ") is " +
                                std::to_string(picture.width) + " x " + std::to_string(picture.height) +
                                ", smaller than the login window (" + std::to_string(frameWidth) + " x " +
                                std::to_string(frameHeight) + ", loginFrameSize): the rest of the window stays bare");

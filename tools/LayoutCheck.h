@@ -6,9 +6,10 @@
 // branding tool run these checks, so that they give the same verdict.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "app/LayoutNames.h"
 
 class CMarkup;
 class ZipArchive;
@@ -25,7 +26,7 @@ std::vector<std::string> CheckLayoutControls(const CMarkup& document, const std:
 // tests/tools/ShippedLayoutTextTest.cpp, which fails when a shipped layout
 // gains, loses or changes such a text that the table does not.
 struct ShippedLayoutText {
-    const char* layout;
+    const wchar_t* layout;
     const wchar_t* control;
     // The attribute that holds it: "tooltip" or "text".
     const wchar_t* attribute;
@@ -35,14 +36,14 @@ struct ShippedLayoutText {
 };
 constexpr const wchar_t* kPlayerTextAttributes[] = {L"tooltip", L"text"};
 constexpr ShippedLayoutText kShippedLayoutTexts[] = {
-    {"login.xml", L"minbtn", L"tooltip", L"最小化", "the login window's minimise button, at miniRect"},
-    {"login.xml", L"closebtn", L"tooltip", L"关闭", "the login window's close button, at closeRect"},
-    {"playGameWindow.xml", L"kefubtn", L"tooltip", L"客服", "the game window's title bar: the service button"},
-    {"playGameWindow.xml", L"refreshbtn", L"tooltip", L"刷新", "the game window's title bar: reload"},
-    {"playGameWindow.xml", L"minbtn", L"tooltip", L"最小化", "the game window's title bar: minimise"},
-    {"playGameWindow.xml", L"restorebtn", L"tooltip", L"还原", "the game window's title bar, while it is maximised"},
-    {"playGameWindow.xml", L"maxbtn", L"tooltip", L"最大化", "the game window's title bar, while it is restored"},
-    {"playGameWindow.xml", L"closebtn", L"tooltip", L"关闭", "the game window's title bar: close"},
+    {kLoginLayoutFile, kMinimiseButtonName, L"tooltip", L"最小化", "the login window's minimise button, at miniRect"},
+    {kLoginLayoutFile, kCloseButtonName, L"tooltip", L"关闭", "the login window's close button, at closeRect"},
+    {kGameLayoutFile, kServiceButtonName, L"tooltip", L"客服", "the game window's title bar: the service button"},
+    {kGameLayoutFile, kRefreshButtonName, L"tooltip", L"刷新", "the game window's title bar: reload"},
+    {kGameLayoutFile, kMinimiseButtonName, L"tooltip", L"最小化", "the game window's title bar: minimise"},
+    {kGameLayoutFile, kRestoreButtonName, L"tooltip", L"还原", "the game window's title bar, while it is maximised"},
+    {kGameLayoutFile, kMaximiseButtonName, L"tooltip", L"最大化", "the game window's title bar, while it is restored"},
+    {kGameLayoutFile, kCloseButtonName, L"tooltip", L"关闭", "the game window's title bar: close"},
 };
 
 // A player-facing text of a built control: its element, its name, the

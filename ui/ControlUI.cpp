@@ -201,7 +201,12 @@ void CControlUI::PaintBkImage(HDC hDC) {
 
 bool CControlUI::DrawImage(HDC hDC, const CDuiString& description) {
     if (m_pManager == nullptr || description.IsEmpty()) return false;
-    return CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, m_rcPaint, description);
+    // The control asks its window's table for the picture; the renderer
+    // draws what it is given.
+    const ImageDescription image = ParseImageDescription(description.GetData());
+    if (image.file.empty()) return false;
+    return CRenderEngine::DrawImageString(hDC, m_pManager->GetImageEx(image.file.c_str(), nullptr, image.mask), image,
+                                          m_rcItem, m_rcPaint);
 }
 
 bool CControlUI::PassesFindFilter(LPVOID pData, UINT uFlags) const {

@@ -67,5 +67,6 @@ void CLabelUI::PaintText(HDC hDC) {
     DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
     if (color == 0) color = IsEnabled() ? m_pManager->GetDefaultFontColor() : m_pManager->GetDefaultDisabledColor();
     RECT rc = m_rcItem;
-    CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle);
+    if (m_pManager == nullptr) return;
+    CRenderEngine::DrawText(hDC, m_pManager->GetFont(m_iFont), rc, m_sText, color, m_uTextStyle);
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "ui/ComPtr.h"
+#include "ui/ControlNames.h"
 #include "ui/DuiString.h"
 #include "ui/UIDefines.h"
 
@@ -21,10 +22,8 @@ class CControlUI;
 class CPaintManagerUI;
 class CWebBrowserUI;
 
-// The layout document of the view, and the controls the view looks up in it.
-constexpr const wchar_t kOfflineLayoutFile[] = L"offline.xml";
-constexpr const wchar_t kOfflineTextName[] = L"offlineText";
-constexpr const wchar_t kRetryButtonName[] = L"retrybtn";
+// The view's layout document and the controls it looks up there are named
+// in ui/ControlNames.h.
 
 // A top-level NavigateError status that says the server cannot be reached.
 bool IsUnreachableStatus(long status);

@@ -7,7 +7,7 @@
 //   [SECTION] The message loop         the live managers and the first look at each message
 //   [SECTION] Tooltip                  one tracking tooltip control per window
 //   [SECTION] Painting                 layout at paint time, double-buffered or layered paint
-//   [SECTION] Images and fonts         the window's font table and picture table
+//   [SECTION] Images and fonts         the window's font and picture tables (ui/PaintTables)
 //   [SECTION] Process-wide settings    the modules and the package, kept by the skin store
 #include "ui/PaintManagerUI.h"
 
@@ -29,73 +29,6 @@
 #include "ui/SkinPackage.h"
 #include "ui/SystemFunction.h"
 
-// The records behind a window's font and picture tables (see Images and
-// fonts), complete here because the manager's constructor and destructor
-// come first.
-struct CPaintManagerUI::FontEntry {
-    ScopedFont font;
-};
-
-namespace {
-
-// A picture decoded on a thread of the system's pool, from bytes already
-// read (the skin package is read on the window's thread only). A thread of
-// its own would stay in the process's memory after the work, while the
-// browser's requests later run on the same pool. Where the work cannot be
-// queued it is done at once.
-class PictureDecoding {
-public:
-    PictureDecoding(std::vector<unsigned char> bytes, DWORD mask)
-        : m_bytes(std::move(bytes)), m_mask(mask), m_done(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-        if (m_done == nullptr || !::QueueUserWorkItem(&PictureDecoding::Run, this, WT_EXECUTEDEFAULT)) Decode();
-    }
-    ~PictureDecoding() {
-        CRenderEngine::FreeImage(Take(), true);
-        if (m_done != nullptr) ::CloseHandle(m_done);
-    }
-    PictureDecoding(const PictureDecoding&) = delete;
-    PictureDecoding& operator=(const PictureDecoding&) = delete;
-
-    // Waits for the decoding to end; the picture, or null, is the caller's.
-    TImageInfo* Take() {
-        if (m_done != nullptr) ::WaitForSingleObject(m_done, INFINITE);
-        TImageInfo* picture = m_picture;
-        m_picture = nullptr;
-        return picture;
-    }
-
-private:
-    static DWORD WINAPI Run(void* context) {
-        static_cast<PictureDecoding*>(context)->Decode();
-        return 0;
-    }
-    void Decode() {
-        m_picture = CRenderEngine::DecodeImage(m_bytes, m_mask);
-        if (m_done != nullptr) ::SetEvent(m_done);
-    }
-
-    std::vector<unsigned char> m_bytes;
-    DWORD m_mask;
-    HANDLE m_done;
-    TImageInfo* m_picture = nullptr;
-};
-
-}  // namespace
-
-// A file text of the picture table: its picture, or null once loading it
-// has failed, and how often the window loaded it.
-struct CPaintManagerUI::ImageEntry {
-    explicit ImageEntry(TImageInfo* picture) : info(picture) {}
-    ~ImageEntry() { CRenderEngine::FreeImage(info, true); }
-    ImageEntry(const ImageEntry&) = delete;
-    ImageEntry& operator=(const ImageEntry&) = delete;
-
-    TImageInfo* info;
-    int loads = 0;
-    // A decoding started ahead of the picture's first use, not yet asked for.
-    std::unique_ptr<PictureDecoding> ahead;
-};
-
 //-----------------------------------------------------------------------------
 // [SECTION] Window settings
 //-----------------------------------------------------------------------------
@@ -115,8 +48,8 @@ CPaintManagerUI::~CPaintManagerUI() {
     delete m_pRoot;
     m_pRoot = nullptr;
     DestroyToolTip();
-    m_mImages.clear();
-    m_aFonts.clear();
+    m_pictures.Clear();
+    m_fonts.Clear();
 }
 
 SIZE CPaintManagerUI::GetClientSize() const {
@@ -1011,38 +944,19 @@ void CPaintManagerUI::PaintDoubleBuffered(HDC hDC, const RECT& rcPaint) {
 //-----------------------------------------------------------------------------
 // [SECTION] Images and fonts
 //-----------------------------------------------------------------------------
-
-namespace {
-
-const int kMaxFaceLength = LF_FACESIZE - 1;
-
-}  // namespace
+// The tables themselves live in ui/PaintTables; the manager answers for
+// them with the operations the controls and the builder know.
 
 HFONT CPaintManagerUI::AddFont(const wchar_t* pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
                                bool bDefault) {
-    // The face and the few settings a Font element gives; everything else
-    // is the system's default GUI font.
-    LOGFONTW lf = {};
-    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    std::wcsncpy(lf.lfFaceName, pStrFontName != nullptr ? pStrFontName : L"", kMaxFaceLength);
-    lf.lfFaceName[kMaxFaceLength] = L'\0';
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfHeight = SaturateToInt(-static_cast<long long>(nSize));  // a character height of nSize pixels
-    if (bBold) lf.lfWeight += FW_BOLD;
-    if (bUnderline) lf.lfUnderline = TRUE;
-    if (bItalic) lf.lfItalic = TRUE;
-    HFONT font = ::CreateFontIndirectW(&lf);
-    if (font == nullptr) return nullptr;
-    std::unique_ptr<FontEntry> entry(new FontEntry);
-    entry->font.Reset(font);
-    m_aFonts.push_back(std::move(entry));
-    if (bDefault) m_hDefaultFont = font;
+    HFONT font = m_fonts.Add(pStrFontName, nSize, bBold, bUnderline, bItalic);
+    if (font != nullptr && bDefault) m_hDefaultFont = font;
     return font;
 }
 
 HFONT CPaintManagerUI::GetFont(int index) const {
-    if (index < 0 || index >= GetFontCount()) return GetDefaultFont();
-    return m_aFonts[static_cast<std::size_t>(index)]->font.Get();
+    HFONT font = m_fonts.Get(index);
+    return font != nullptr ? font : GetDefaultFont();
 }
 
 HFONT CPaintManagerUI::GetDefaultFont() const {
@@ -1058,60 +972,15 @@ int CPaintManagerUI::GetFontTextHeight(int index) const {
     return metrics.tmHeight;
 }
 
-const TImageInfo* CPaintManagerUI::GetImage(const wchar_t* bitmap) const {
-    if (bitmap == nullptr) return nullptr;
-    auto it = m_mImages.find(bitmap);
-    return it != m_mImages.end() ? it->second->info : nullptr;
-}
-
-namespace {
-
-// A picture as the window's table wants it: its bytes from the store, then
-// the decoder, as a decoding started ahead does it.
-TImageInfo* LoadPicture(const wchar_t* fileText, DWORD mask) {
-    std::vector<unsigned char> bytes;
-    if (!LoadPictureBytes(fileText, bytes) || bytes.empty()) return nullptr;
-    return CRenderEngine::DecodeImage(bytes, mask);
-}
-
-}  // namespace
+const TImageInfo* CPaintManagerUI::GetImage(const wchar_t* bitmap) const { return m_pictures.Find(bitmap); }
 
 const TImageInfo* CPaintManagerUI::GetImageEx(const wchar_t* bitmap, const wchar_t* /*type*/, DWORD mask) {
-    if (bitmap == nullptr || *bitmap == L'\0') return nullptr;
-    std::unique_ptr<ImageEntry>& slot = m_mImages[bitmap];
-    if (!slot) slot.reset(new ImageEntry(nullptr));
-    ImageEntry& entry = *slot;
-    if (entry.ahead) {
-        // Its load was counted when the decoding started.
-        entry.info = entry.ahead->Take();
-        entry.ahead.reset();
-    } else {
-        // The first use decides the mask: later uses get the cached picture.
-        // A picture that failed stays failed for this window, so that a
-        // missing or broken one costs its load once, not at every paint.
-        if (entry.info != nullptr || entry.loads > 0) return entry.info;
-        ++entry.loads;
-        entry.info = LoadPicture(bitmap, mask);
-    }
-    if (entry.info != nullptr && m_bLayered) entry.info->bAlpha = true;
-    return entry.info;
+    return m_pictures.Load(bitmap, mask, m_bLayered);
 }
 
 const TImageInfo* CPaintManagerUI::AddImage(const wchar_t* bitmap, HBITMAP hBitmap, int iWidth, int iHeight,
                                             bool bAlpha) {
-    // On failure the bitmap stays the caller's. A name whose loading failed
-    // may still be given a picture.
-    if (bitmap == nullptr || *bitmap == L'\0' || hBitmap == nullptr || GetImage(bitmap) != nullptr) return nullptr;
-    TImageInfo* info = new TImageInfo;
-    info->hBitmap = hBitmap;
-    info->nX = iWidth;
-    info->nY = iHeight;
-    info->bAlpha = bAlpha;
-    std::unique_ptr<ImageEntry>& slot = m_mImages[bitmap];
-    if (!slot) slot.reset(new ImageEntry(nullptr));
-    slot->ahead.reset();  // a picture decoded ahead was never used: the given one wins
-    slot->info = info;
-    return info;
+    return m_pictures.Add(bitmap, hBitmap, iWidth, iHeight, bAlpha);
 }
 
 namespace {
@@ -1135,22 +1004,10 @@ void CPaintManagerUI::DecodeBackgroundAhead() {
     CControlUI* owner = m_pRoot->FindControl(HasBackgroundPicture, nullptr, UIFIND_VISIBLE | UIFIND_ME_FIRST);
     if (owner == nullptr) return;
     const ImageDescription description = ParseImageDescription(owner->GetBkImage().GetData());
-    if (description.file.empty() || m_mImages.count(description.file) != 0) return;
-    std::vector<unsigned char> bytes;
-    if (!LoadPictureBytes(description.file.c_str(), bytes) || bytes.empty()) return;  // the paint finds out
-    std::unique_ptr<ImageEntry> entry(new ImageEntry(nullptr));
-    entry->loads = 1;
-    entry->ahead.reset(new PictureDecoding(std::move(bytes), description.mask));
-    m_mImages.emplace(description.file, std::move(entry));
+    m_pictures.DecodeAhead(description.file, description.mask);  // a failure is the paint's to find
 }
 
-std::map<std::wstring, int> CPaintManagerUI::GetImageLoadCounts() const {
-    std::map<std::wstring, int> counts;
-    for (const auto& image : m_mImages) {
-        if (image.second->loads > 0) counts[image.first] = image.second->loads;
-    }
-    return counts;
-}
+std::map<std::wstring, int> CPaintManagerUI::GetImageLoadCounts() const { return m_pictures.LoadCounts(); }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Process-wide settings

@@ -16,6 +16,7 @@
 
 #include "ui/AccessibleWindow.h"
 #include "ui/DuiString.h"
+#include "ui/PaintTables.h"
 #include "ui/ScopedWin.h"
 #include "ui/UIDefines.h"
 
@@ -163,7 +164,7 @@ public:
     HFONT GetDefaultFont() const;
     // The line height (tmHeight) of a font of the table, as GetFont picks it.
     int GetFontTextHeight(int index) const;
-    int GetFontCount() const { return static_cast<int>(m_aFonts.size()); }
+    int GetFontCount() const { return m_fonts.Count(); }
     DWORD GetDefaultFontColor() const { return kDefaultFontColor; }
     DWORD GetDefaultDisabledColor() const { return kDefaultDisabledColor; }
 
@@ -199,8 +200,6 @@ public:
     static void SetResourceZip(const void* pVoid, unsigned int len);
 
 private:
-    struct FontEntry;
-    struct ImageEntry;
     void DecodeBackgroundAhead();
 
     // Input.
@@ -261,11 +260,11 @@ private:
     HWND m_hwndTooltip = nullptr;
     CControlUI* m_pTooltipControl = nullptr;
     bool m_bFirstTooltipShown = false;
-    std::vector<std::unique_ptr<FontEntry>> m_aFonts;
+    CFontTable m_fonts;
     HFONT m_hDefaultFont = nullptr;        // the system font below, or a Font marked default
     ScopedFont m_systemDefaultFont;  // DEFAULT_GUI_FONT with DEFAULT_CHARSET
     std::wstring m_sToolTipText;           // the tooltip control copies it, but keep it for updates
-    std::map<std::wstring, std::unique_ptr<ImageEntry>> m_mImages;
+    CPictureTable m_pictures;
     std::map<std::wstring, CControlUI*> m_mNameHash;
     std::vector<INotifyUI*> m_aNotifiers;
     std::vector<IMessageFilterUI*> m_aPreMessageFilters;

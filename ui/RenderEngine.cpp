@@ -6,7 +6,6 @@
 #include "ui/readers/AttributeValues.h"
 #include "ui/ScopedWin.h"
 #include "ui/readers/LayoutArithmetic.h"
-#include "ui/PaintManagerUI.h"
 #include "ui/readers/PngReader.h"
 
 namespace {
@@ -341,12 +340,8 @@ void CRenderEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rcDest, cons
     }
 }
 
-bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem, const RECT& rcPaint,
-                                    const wchar_t* pStrImage) {
-    if (pManager == nullptr || pStrImage == nullptr) return false;
-    const ImageDescription description = ParseImageDescription(pStrImage);
-    if (description.file.empty()) return false;
-    const TImageInfo* image = pManager->GetImageEx(description.file.c_str(), nullptr, description.mask);
+bool CRenderEngine::DrawImageString(HDC hDC, const TImageInfo* image, const ImageDescription& description,
+                                    const RECT& rcItem, const RECT& rcPaint) {
     if (image == nullptr) return false;
 
     RECT source = {0, 0, image->nX, image->nY};
@@ -362,12 +357,12 @@ bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RE
     return true;
 }
 
-void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, const wchar_t* pstrText,
-                             DWORD dwTextColor, int iFont, UINT uStyle) {
-    if (hDC == nullptr || pManager == nullptr || pstrText == nullptr || *pstrText == L'\0') return;
+void CRenderEngine::DrawText(HDC hDC, HFONT hFont, RECT& rc, const wchar_t* pstrText, DWORD dwTextColor,
+                             UINT uStyle) {
+    if (hDC == nullptr || hFont == nullptr || pstrText == nullptr || *pstrText == L'\0') return;
     ScopedSaveDC saved(hDC);
     ::SetBkMode(hDC, TRANSPARENT);
     ::SetTextColor(hDC, ToColorRef(dwTextColor));
-    ::SelectObject(hDC, pManager->GetFont(iFont));
+    ::SelectObject(hDC, hFont);
     ::DrawTextW(hDC, pstrText, -1, &rc, uStyle | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }

@@ -8,7 +8,7 @@
 #include "ui/DuiString.h"
 #include "ui/UIDefines.h"
 
-class CPaintManagerUI;
+struct ImageDescription;
 
 class CRenderEngine {
 public:
@@ -27,13 +27,13 @@ public:
     // bAlpha, else copied with halftone stretching.
     static void DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rcDest, const RECT& rcPaint, const RECT& rcBmpPart,
                           const RECT& rcCorners, bool bAlpha);
-    // Parses an image description and draws it over rcItem; false if the
-    // picture could not be loaded.
-    static bool DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem, const RECT& rcPaint,
-                                const wchar_t* pStrImage);
+    // Draws the picture over rcItem as its description says (the part of
+    // the picture, its nine-grid corners); false without a picture.
+    static bool DrawImageString(HDC hDC, const TImageInfo* image, const ImageDescription& description,
+                                const RECT& rcItem, const RECT& rcPaint);
     // The toolkit's own focus cue around rcItem, blended with its alpha so
     // that it shows on a layered window's surface as on any other.
     static void DrawFocusCue(HDC hDC, const RECT& rcItem, const RECT& rcPaint);
-    static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, const wchar_t* pstrText, DWORD dwTextColor,
-                         int iFont, UINT uStyle);
+    // One line of text in that font, centred vertically in rc.
+    static void DrawText(HDC hDC, HFONT hFont, RECT& rc, const wchar_t* pstrText, DWORD dwTextColor, UINT uStyle);
 };

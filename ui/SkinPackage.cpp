@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/ConfigSettings.h"
 #include "ui/DuiString.h"
 #include "ui/ScopedWin.h"
 #include "ui/readers/LayoutDocumentReader.h"
@@ -31,8 +30,9 @@ struct SkinState {
     std::vector<unsigned char> packageCopy;
     bool packageCopyMade = false;
     ZipArchive package;
-    CDuiString layoutFailureText = ConfigTextSettingOf(ConfigText::LayoutFailureText).shippedText;
-    CDuiString layoutFailureCaption = ConfigTextSettingOf(ConfigText::LayoutFailureCaption).shippedText;
+    // The program's texts, set at its start (the toolkit has none of its own).
+    CDuiString layoutFailureText;
+    CDuiString layoutFailureCaption;
 };
 
 SkinState& Skin() {

@@ -63,7 +63,8 @@ std::vector<std::pair<std::string, unsigned>> SkinPackageExtractionCounts();
 
 // ---- The layout failure box ----
 // The box a window shows before the process ends because its layout cannot
-// be loaded; the shipped texts until the program sets its own.
+// be loaded, in the program's words: it sets them at its start, before any
+// window (empty until then).
 void SetLayoutFailureMessage(const wchar_t* text, const wchar_t* caption);
 const wchar_t* LayoutFailureText();
 const wchar_t* LayoutFailureCaption();

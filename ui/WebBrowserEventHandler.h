@@ -27,6 +27,16 @@ public:
     virtual void NewWindow3(IDispatch** /*pDisp*/, VARIANT_BOOL*& /*Cancel*/, DWORD /*dwFlags*/,
                             BSTR /*bstrUrlContext*/, BSTR /*bstrUrl*/) {}
     virtual void CommandStateChange(long /*Command*/, VARIANT_BOOL /*Enable*/) {}
+    // What the page asks of the window it has to itself (window.open's
+    // features, moveTo, resizeTo): its place on the screen and the size of
+    // its page, in pixels.
+    virtual void WindowSetLeft(long /*nLeft*/) {}
+    virtual void WindowSetTop(long /*nTop*/) {}
+    virtual void WindowSetWidth(long /*nWidth*/) {}
+    virtual void WindowSetHeight(long /*nHeight*/) {}
+    virtual void TitleChange(BSTR /*bstrText*/) {}
+    // The page's window.close(); setting *Cancel keeps the window.
+    virtual void WindowClosing(VARIANT_BOOL /*bIsChildWindow*/, VARIANT_BOOL*& /*Cancel*/) {}
 
     // The document host's questions.
     virtual HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD /*dwID*/, POINT* /*pptPosition*/,

@@ -432,6 +432,27 @@ void OnCommandStateChange(WebBrowserHost& host, const EventArguments& args) {
 
 void OnStatusTextChange(WebBrowserHost&, const EventArguments&) {}
 
+// The window events carry one number each: the handler is the same but for
+// the operation, so the table names it.
+template <void (CWebBrowserEventHandler::*Operation)(long)>
+void OnWindowSet(WebBrowserHost& host, const EventArguments& args) {
+    CWebBrowserEventHandler* pHandler = host.GetEventHandler();
+    if (pHandler != nullptr) (pHandler->*Operation)(args.Long(0));
+}
+
+void OnTitleChange(WebBrowserHost& host, const EventArguments& args) {
+    CWebBrowserEventHandler* pHandler = host.GetEventHandler();
+    if (pHandler != nullptr) pHandler->TitleChange(args.Bstr(0));
+}
+
+void OnWindowClosing(WebBrowserHost& host, const EventArguments& args) {
+    CWebBrowserEventHandler* pHandler = host.GetEventHandler();
+    if (pHandler == nullptr) return;
+    VARIANT_BOOL ignoredCancel = VARIANT_FALSE;
+    VARIANT_BOOL* pCancel = args.BoolReference(1, &ignoredCancel);
+    pHandler->WindowClosing(args.Long(0) != 0 ? VARIANT_TRUE : VARIANT_FALSE, pCancel);
+}
+
 const UINT kAnyArgumentCount = static_cast<UINT>(-1);
 
 struct EventEntry {
@@ -448,6 +469,12 @@ const EventEntry kEvents[] = {
     {DISPID_NEWWINDOW3, 5, OnNewWindow3},
     {DISPID_COMMANDSTATECHANGE, 2, OnCommandStateChange},
     {DISPID_STATUSTEXTCHANGE, kAnyArgumentCount, OnStatusTextChange},
+    {DISPID_WINDOWSETLEFT, 1, OnWindowSet<&CWebBrowserEventHandler::WindowSetLeft>},
+    {DISPID_WINDOWSETTOP, 1, OnWindowSet<&CWebBrowserEventHandler::WindowSetTop>},
+    {DISPID_WINDOWSETWIDTH, 1, OnWindowSet<&CWebBrowserEventHandler::WindowSetWidth>},
+    {DISPID_WINDOWSETHEIGHT, 1, OnWindowSet<&CWebBrowserEventHandler::WindowSetHeight>},
+    {DISPID_TITLECHANGE, 1, OnTitleChange},
+    {DISPID_WINDOWCLOSING, 2, OnWindowClosing},
 };
 
 }  // namespace

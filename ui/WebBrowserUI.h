@@ -51,6 +51,7 @@ public:
     bool IsDelayCreate() const { return m_bDelayCreate; }
     // From "{8856F961-...}"; false if the text is no class id.
     bool SetClsid(const wchar_t* pstrCLSID);
+    void SetClsid(const CLSID& clsid) { m_clsid = clsid; }
     const CLSID& GetClsid() const { return m_clsid; }
 
     // A null handler, or the one already installed, changes nothing.

@@ -13,24 +13,19 @@
 #include "ui/DialogBuilder.h"
 #include "ui/ScopedWin.h"
 #include "ui/SkinPackage.h"
+#include "ui/ControlNames.h"
 #include "ui/readers/LayoutArithmetic.h"
 
 //-----------------------------------------------------------------------------
 // [SECTION] Creation and end
 //-----------------------------------------------------------------------------
 
-namespace {
-
 // A window whose layout cannot be loaded is useless, and so is the program:
 // the user is told, and the process ends at once without clean-up.
-void FailForMissingLayout() {
+void WindowImplBase::FailForUnusableSkin() {
     ::MessageBoxW(nullptr, LayoutFailureText(), LayoutFailureCaption(), MB_OK | MB_ICONERROR);
     ::ExitProcess(1);
 }
-
-}  // namespace
-
-void WindowImplBase::FailForUnusableSkin() { FailForMissingLayout(); }
 
 LONG WindowImplBase::GetStyle() {
     return ::GetWindowLongW(m_hWnd, GWL_STYLE) & ~static_cast<LONG>(WS_CAPTION);
@@ -55,15 +50,19 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled) {
         FailForUnusableSkin();
     }
 
-    const CDuiString layoutFile = GetLayoutFile();
     CDialogBuilder builder;
-    CControlUI* root = builder.Create(layoutFile, nullptr, this, &m_PaintManager);
-    if (root == nullptr) FailForMissingLayout();
+    CControlUI* root = BuildLayout(builder);
+    if (root == nullptr) FailForUnusableSkin();
 
     m_PaintManager.AttachDialog(root);
     m_PaintManager.AddNotifier(this);
     InitWindow();
     return 0;
+}
+
+CControlUI* WindowImplBase::BuildLayout(CDialogBuilder& builder) {
+    const CDuiString layoutFile = GetLayoutFile();
+    return builder.Create(layoutFile, nullptr, this, &m_PaintManager);
 }
 
 void WindowImplBase::OnFinalMessage(HWND) {
@@ -88,13 +87,13 @@ bool WindowImplBase::NotifyPump(TNotifyUI& msg) {
 void WindowImplBase::OnClick(TNotifyUI& msg) {
     if (msg.pSender == nullptr) return;
     const CDuiString& name = msg.pSender->GetName();
-    if (name == L"closebtn") {
+    if (name == kCloseButtonName) {
         Close(1);
-    } else if (name == L"minbtn") {
+    } else if (name == kMinimiseButtonName) {
         SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    } else if (name == L"maxbtn") {
+    } else if (name == kMaximiseButtonName) {
         SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    } else if (name == L"restorebtn") {
+    } else if (name == kRestoreButtonName) {
         SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
     }
 }

@@ -3,6 +3,7 @@
 // turns control notifications into OnClick.
 #pragma once
 
+#include "ui/DialogBuilder.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/UIDefines.h"
 #include "ui/WindowWnd.h"
@@ -58,6 +59,11 @@ protected:
     // The report a layout that cannot be loaded gets, for any skin a window
     // cannot be made from; the process ends with exit code 1.
     static void FailForUnusableSkin();
+
+    // The window's control tree, null when it cannot be built: by default
+    // from GetLayoutFile in the skin package. A window whose layout is the
+    // program's own, not the skin's, reads it from its own text.
+    virtual CControlUI* BuildLayout(CDialogBuilder& builder);
 
     CControlUI* CreateControl(const wchar_t* /*pstrClass*/) override { return nullptr; }
     // "click" goes to OnClick.

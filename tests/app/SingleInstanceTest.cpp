@@ -62,6 +62,31 @@ TEST(SingleInstance, ANoticeWhoseWindowIsGoneBringsNothing) {
     EXPECT_FALSE(BringRunningCopyToFront(name.c_str(), 0));
 }
 
+// After the hand-over the login window is hidden and the game window is the
+// copy's other unowned window of its class; a popup that a page opened is of
+// the same class but owned, and stays up while the game window is minimised.
+TEST(SingleInstance, AfterTheHandOverTheGameWindowIsRestoredNotAPopupItOwns) {
+    const std::wstring name = UniqueName(L"popup");
+    const HWND login = MakeWindow(0);
+    const HWND game = MakeWindow(WS_VISIBLE);
+    ASSERT_NE(login, nullptr);
+    ASSERT_NE(game, nullptr);
+    const HWND popup = ::CreateWindowExW(0, L"STATIC", L"page's popup", WS_POPUP | WS_VISIBLE, 150, 150, 200, 100, game,
+                                         nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(popup, nullptr);
+    ::ShowWindow(game, SW_MINIMIZE);
+    ::ShowWindow(popup, SW_SHOWNA);
+    ASSERT_TRUE(::IsIconic(game));
+    RunningCopyNotice notice(name.c_str());
+    notice.Publish(login);
+
+    EXPECT_TRUE(BringRunningCopyToFront(name.c_str(), 0));
+
+    EXPECT_FALSE(::IsIconic(game)) << "the popup was taken for the game window";
+    ::DestroyWindow(game);
+    ::DestroyWindow(login);
+}
+
 // Every game without a name would share one notice.
 TEST(SingleInstance, AnEmptyNamePublishesNothing) {
     const HWND window = MakeWindow(WS_VISIBLE);

@@ -96,6 +96,9 @@ public:
 
     const std::vector<VARIANT>& Arguments() const { return m_arguments; }
     VARIANT_BOOL CancelValue() const { return m_cancel; }
+    // What the handler put into DispatchPlace's place, with the reference
+    // it came with (the caller releases it); null when it put nothing.
+    IDispatch* PlacedDispatch() const { return m_pPlacedDispatch; }
 
 private:
     VARIANT& NewValue() {

@@ -3,6 +3,8 @@
 #include <exdisp.h>
 #include <exdispid.h>
 
+#include <deque>
+
 const CLSID kFakeBrowserClsid = {0x5c7a3e10, 0x8f1b, 0x4c4e, {0x9b, 0x1d, 0x2a, 0x6f, 0x0e, 0x4d, 0x7b, 0x31}};
 const wchar_t kFakeBrowserClsidText[] = L"{5C7A3E10-8F1B-4C4E-9B1D-2A6F0E4D7B31}";
 
@@ -285,6 +287,19 @@ HRESULT STDMETHODCALLTYPE FakeBrowser::get_Document(IDispatch** ppDisp) {
     return S_OK;
 }
 
+HRESULT STDMETHODCALLTYPE FakeBrowser::get_Application(IDispatch** ppDisp) {
+    if (ppDisp == nullptr) return E_POINTER;
+    m_log.Add(L"get_Application");
+    *ppDisp = static_cast<IWebBrowser2*>(this);
+    AddRef();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE FakeBrowser::put_RegisterAsBrowser(VARIANT_BOOL bRegister) {
+    m_log.Add(L"put_RegisterAsBrowser " + std::to_wstring(bRegister));
+    return S_OK;
+}
+
 HRESULT STDMETHODCALLTYPE FakeBrowser::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) {
     if (ppCP == nullptr) return E_POINTER;
     *ppCP = nullptr;
@@ -331,12 +346,19 @@ public:
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) override {
         m_log.Add(std::wstring(L"CreateInstance ") + (IsEqualIID(riid, IID_IOleControl) ? L"IOleControl" : L"other"));
         if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
+        if (!m_queued.empty()) {
+            FakeBrowser& next = *m_queued.front();
+            m_queued.pop_front();
+            return next.QueryInterface(riid, ppvObject);
+        }
         return m_browser.QueryInterface(riid, ppvObject);
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+    void Queue(FakeBrowser& browser) { m_queued.push_back(&browser); }
 
 private:
     FakeBrowser& m_browser;
+    std::deque<FakeBrowser*> m_queued;
     CallLog& m_log;
     long m_nReferences = 0;
 };
@@ -348,6 +370,8 @@ FakeBrowserRegistration::FakeBrowserRegistration(FakeBrowser& browser, CallLog& 
         m_dwCookie = 0;
     }
 }
+
+void FakeBrowserRegistration::QueueBrowser(FakeBrowser& browser) { m_pFactory->Queue(browser); }
 
 FakeBrowserRegistration::~FakeBrowserRegistration() {
     if (m_dwCookie != 0) CoRevokeClassObject(m_dwCookie);

@@ -129,6 +129,9 @@ public:
                                         VARIANT* Headers) override;
     HRESULT STDMETHODCALLTYPE Refresh2(VARIANT* Level) override;
     HRESULT STDMETHODCALLTYPE get_Document(IDispatch** ppDisp) override;
+    // The automation object is the browser itself, as the real one answers.
+    HRESULT STDMETHODCALLTYPE get_Application(IDispatch** ppDisp) override;
+    HRESULT STDMETHODCALLTYPE put_RegisterAsBrowser(VARIANT_BOOL bRegister) override;
 
     // IConnectionPointContainer
     HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
@@ -177,6 +180,9 @@ public:
     FakeBrowserRegistration(const FakeBrowserRegistration&) = delete;
     FakeBrowserRegistration& operator=(const FakeBrowserRegistration&) = delete;
     bool IsRegistered() const { return m_dwCookie != 0; }
+    // The next object made is this browser instead, in the order queued
+    // (a popup's browser after the page's own); then the first one again.
+    void QueueBrowser(FakeBrowser& browser);
 
 private:
     class Factory;

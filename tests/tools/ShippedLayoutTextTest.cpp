@@ -25,9 +25,9 @@ namespace {
 std::string Narrow(const std::wstring& text) { return Utf8FromWide(text.c_str()); }
 
 // One text as the test compares it: layout, control, attribute, text.
-std::string Described(const std::string& layout, const std::wstring& control, const std::wstring& attribute,
+std::string Described(const std::wstring& layout, const std::wstring& control, const std::wstring& attribute,
                       const std::wstring& text) {
-    return layout + " " + Narrow(control) + " " + Narrow(attribute) + "=" + Narrow(text);
+    return Narrow(layout) + " " + Narrow(control) + " " + Narrow(attribute) + "=" + Narrow(text);
 }
 
 bool LoadDocument(const std::string& utf8, CMarkup& document) {
@@ -41,7 +41,7 @@ TEST(ShippedLayoutTexts, TheTableHoldsExactlyThePlayerTextsOfTheShippedLayouts) 
     std::vector<std::string> inLayouts;
     for (const LayoutDocumentFile& file : kLayoutDocuments) {
         for (const ZipSource& entry : entries) {
-            if (entry.name != file.name) continue;
+            if (entry.name != Narrow(file.name)) continue;
             CMarkup document;
             ASSERT_TRUE(document.LoadFromMem(entry.bytes.data(), entry.bytes.size(), XMLFILE_ENCODING_UTF8))
                 << entry.name;
@@ -64,7 +64,7 @@ TEST(ShippedLayoutTexts, TheGuidesTextTableListsEachWithWhereItShows) {
     ASSERT_TRUE(ReadRegularFile(OPERATORS_GUIDE_FILE, 1024 * 1024, bytes).IsRead());
     const std::string guide(bytes.begin(), bytes.end());
     for (const ShippedLayoutText& text : kShippedLayoutTexts) {
-        const std::string row = std::string("| `") + text.layout + "` | `" + Narrow(text.control) + "` | " +
+        const std::string row = "| `" + Narrow(text.layout) + "` | `" + Narrow(text.control) + "` | " +
                                 Narrow(text.text);
         const std::size_t at = guide.find(row);
         ASSERT_NE(at, std::string::npos) << "the guide has no row " << row;

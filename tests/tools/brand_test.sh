@@ -447,6 +447,29 @@ mkdir -p "$work/taken"
 grep -q "taken: already exists" "$work/err" || fail "extract into an existing folder: $(cat "$work/err")"
 [ -z "$(ls -A "$work/taken")" ] || fail "extract wrote into an existing folder"
 
+# Where the windows that pages ask for open, newWindows: inspect prints it
+# (the program's default where the document gives none), extract writes it
+# out, and a value other than browser or inside is refused by both builds
+# of the tool with one line.
+grep -qxF "config newWindows = browser" "$work/original" || fail "inspect does not print the default newWindows"
+make_folder "$work/case"
+sed -i 's|</microClient>|\t<newWindows value="inside"/>\n&|' "$work/case/config.xml"
+rm -f "$work/inside.exe"
+"$brand" "$client" "$work/case" "$work/inside.exe" >/dev/null 2>"$work/err" || fail "newWindows inside: $(cat "$work/err")"
+"$brand" inspect "$work/inside.exe" >"$work/inspect"
+grep -qxF "config newWindows = inside" "$work/inspect" || fail "inspect does not print newWindows inside"
+rm -rf "$work/extracted-inside"
+"$brand" extract "$work/inside.exe" "$work/extracted-inside" >/dev/null 2>"$work/err" || fail "extract of newWindows: $(cat "$work/err")"
+grep -q '<newWindows value="inside"/>' "$work/extracted-inside/config.xml" || fail "extract lost newWindows inside"
+for value in popup Inside ""; do
+    make_folder "$work/case"
+    sed -i "s|</microClient>|\t<newWindows value=\"$value\"/>\n&|" "$work/case/config.xml"
+    expect_refusal "newWindows \"$value\"" "config\.xml: newWindows \"$value\" is neither browser nor inside" client.exe case bad.exe
+    # One fault line; the warnings of this folder (its shipped titles) are not faults.
+    [ "$(grep -vc 'warning:' "$work/err")" -eq 1 ] || fail "newWindows \"$value\": not one line: $(cat "$work/err")"
+    same_verdict_on_windows "newWindows \"$value\"" client.exe case bad.exe
+done
+
 # Every fault is reported, not only the first.
 make_folder "$work/case"
 rm "$work/case/config.xml" "$work/case/app.ico"
@@ -682,7 +705,7 @@ for line in 'addresses.txt." ends with a dot or a space' 'CONOUT$.png" is a devi
 done
 [ -e "$work/hostile-out" ] && fail "extract of names Windows cannot hold wrote a folder"
 run_both "inspect of names Windows cannot hold" 0 inspect names.exe
-grep -qxF 'entry NUL..txt.png 3581 bytes (a name that extract refuses: it is a device name on Windows (NUL))' "$work/out" ||
+grep -qxF "entry NUL..txt.png $(stat -c %s "$skin/closebtn.png") bytes (a name that extract refuses: it is a device name on Windows (NUL))" "$work/out" ||
     fail "inspect does not flag the device name: $(grep '^entry' "$work/out")"
 grep -qxF "entry login.xml $(stat -c %s "$skin/login.xml") bytes" "$work/out" || fail "inspect flags a good name: $(grep '^entry' "$work/out")"
 

@@ -53,6 +53,16 @@ public:
     void NewWindow3(IDispatch** pDisp, VARIANT_BOOL*& Cancel, DWORD dwFlags, BSTR bstrUrlContext,
                     BSTR bstrUrl) override;
     void CommandStateChange(long Command, VARIANT_BOOL Enable) override;
+    void WindowSetLeft(long nLeft) override { m_log.Add(L"WindowSetLeft " + std::to_wstring(nLeft)); }
+    void WindowSetTop(long nTop) override { m_log.Add(L"WindowSetTop " + std::to_wstring(nTop)); }
+    void WindowSetWidth(long nWidth) override { m_log.Add(L"WindowSetWidth " + std::to_wstring(nWidth)); }
+    void WindowSetHeight(long nHeight) override { m_log.Add(L"WindowSetHeight " + std::to_wstring(nHeight)); }
+    void TitleChange(BSTR bstrText) override { m_log.Add(L"TitleChange " + std::wstring(bstrText != nullptr ? bstrText : L"(null)")); }
+    // Keeps the window, as a host that closes it itself does.
+    void WindowClosing(VARIANT_BOOL bIsChildWindow, VARIANT_BOOL*& Cancel) override {
+        m_log.Add(L"WindowClosing " + std::to_wstring(bIsChildWindow));
+        *Cancel = VARIANT_TRUE;
+    }
     HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD dwID, POINT* pptPosition, IUnknown* pCommandTarget,
                                               IDispatch* pDispatchObjectHit) override;
     HRESULT STDMETHODCALLTYPE GetHostInfo(DOCHOSTUIINFO* pInfo) override;

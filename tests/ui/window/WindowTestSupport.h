@@ -7,14 +7,20 @@
 
 #include <functional>
 
+#include "app/ConfigSettings.h"
 #include "ui/PaintManagerUI.h"
+#include "ui/SkinPackage.h"
 
 namespace window_test {
 
 // The test executable carries the client's resources, icons and package.
+// With the layout failure box in the program's shipped words, as its
+// start-up sets them.
 inline void UseOwnModuleForSkin() {
     CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
     CPaintManagerUI::SetResourceDll(::GetModuleHandleW(nullptr));
+    SetLayoutFailureMessage(ConfigTextSettingOf(ConfigText::LayoutFailureText).shippedText,
+                            ConfigTextSettingOf(ConfigText::LayoutFailureCaption).shippedText);
 }
 
 // One round of the program's message loop over what is queued now.

@@ -1,9 +1,9 @@
 // What the panel makes of an address: the game address it hands over.
+#include "app/WebAddress.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "login/MircroClientWebFrame.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(GameAddressFrom, KeepsWebAddressesWholeAndCutsOthersAtTheirFirstHttp) {
         {L"", L""},
     };
     for (const AddressCase& c : cases) {
-        EXPECT_EQ(GameAddressFrom(c.address).Str(), c.gameAddress) << "from " << ::testing::PrintToString(std::wstring(c.address));
+        EXPECT_EQ(GameAddressFrom(c.address), c.gameAddress) << "from " << ::testing::PrintToString(std::wstring(c.address));
     }
 }
 
