@@ -25,6 +25,14 @@ void ClientConfig::SetConfigValue(const wchar_t* name, const wchar_t* value) {
         ParseRect(value, miniRect);
     } else if (std::wcscmp(name, kLoginFrameSizeSetting) == 0) {
         ParseSize(value, loginFrameSize);
+    } else if (std::wcscmp(name, kGameWindowSizeSetting.name) == 0) {
+        // A size the window cannot take leaves the default, also over an
+        // earlier element of the same name.
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        ReadConfigSize(kGameWindowSizeSetting, value, width, height);
+        gameWindowSize.cx = width;
+        gameWindowSize.cy = height;
     } else if (std::wcscmp(name, kKeywordSetting) == 0) {
         playGamekeyWord = value;
     } else if (std::wcscmp(name, kClientNameSetting) == 0) {

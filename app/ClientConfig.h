@@ -18,6 +18,8 @@ struct ClientConfig {
     RECT miniRect = {0, 0, 0, 0};
     RECT loginWebRect = {0, 0, 0, 0};
     SIZE loginFrameSize = {0, 0};
+    // The game window's client size when restored (kGameWindowSizeSetting).
+    SIZE gameWindowSize = {kGameWindowSizeSetting.defaultWidth, kGameWindowSizeSetting.defaultHeight};
     // The player-facing texts the document gives, in the order of
     // kConfigTextSettings; empty where it gives none the program can show.
     CDuiString texts[kConfigTextCount];

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cwchar>
 
+#include "app/ConfigValue.h"
 #include "ui/readers/Markup.h"
 
 // The one home of every element name of the document: the program's reader
@@ -154,6 +156,37 @@ constexpr NewWindows NewWindowsFrom(const wchar_t* value) {
 
 // Carried by the shipped document and used by nothing; accepted by the tools.
 constexpr const wchar_t kUnusedLoginUrlSetting[] = L"loginURL";
+
+// A size the document may give, with the program's own where it gives none
+// the program can take: at least the least size, at most maxSide a side.
+struct ConfigSizeSetting {
+    const wchar_t* name;
+    std::int32_t defaultWidth;
+    std::int32_t defaultHeight;
+    std::int32_t leastWidth;
+    std::int32_t leastHeight;
+    std::int32_t maxSide;
+};
+// The game window's restored size, its client area (the layout's own size
+// is not used). The least size is what the shipped title bar's fixed parts
+// take, 330 + 135 wide and 32 + 2 high; no screen is near the largest.
+constexpr ConfigSizeSetting kGameWindowSizeSetting = {L"gameWindowSize", 1286, 768, 465, 34, 16384};
+
+constexpr bool IsUsableConfigSize(const ConfigSizeSetting& setting, std::int32_t width, std::int32_t height) {
+    return width >= setting.leastWidth && height >= setting.leastHeight && width <= setting.maxSide &&
+           height <= setting.maxSide;
+}
+
+// The size the program takes from a value of the setting: the value as the
+// configuration's integers read it when usable, the default otherwise.
+inline void ReadConfigSize(const ConfigSizeSetting& setting, const wchar_t* value, std::int32_t& width,
+                           std::int32_t& height) {
+    std::int32_t size[2] = {0, 0};
+    ParseConfigIntegers(value, size, 2);
+    const bool usable = IsUsableConfigSize(setting, size[0], size[1]);
+    width = usable ? size[0] : setting.defaultWidth;
+    height = usable ? size[1] : setting.defaultHeight;
+}
 
 // Calls visit(name, value) with each setting's element name and value. False
 // when the document holds nothing (not loaded, or rejected by the reader).

@@ -19,9 +19,6 @@
 
 namespace {
 
-// The client size the window comes back to when restored: 1286 wide, not 1280.
-const int kClientWidth = 1286;
-const int kClientHeight = 768;
 const wchar_t kLogoImageName[] = L"Logo.png";
 
 // The key is down already: a held key repeats its WM_KEYDOWN.
@@ -106,7 +103,10 @@ void CMircroClientPlayFrame::InitWindow() {
     SetUpBrowser();
     m_pMaxBtn = m_PaintManager.FindControl(kMaximiseButtonName);
     m_pRestoreBtn = m_PaintManager.FindControl(kRestoreButtonName);
-    ResizeClient(kClientWidth, kClientHeight);
+    // The size the window comes back to when restored, and what full screen
+    // gives back when the window was restored before it.
+    const SIZE restored = GetClientConfig().gameWindowSize;
+    ResizeClient(restored.cx, restored.cy);
 
     m_PaintManager.AddKeyFilter(this);
 

@@ -347,6 +347,12 @@ std::vector<std::string> ReadBrandFolder(const std::string& folder, const std::s
         ZipArchive archive;
         if (archive.Open(content.package.data(), content.package.size())) {
             Append(content.warnings, CheckLoginBackground(archive, config.frameWidth, config.frameHeight, folder));
+            for (const LayoutDocumentFile& file : kLayoutDocuments) {
+                const std::string layout = Utf8FromWide(file.name);
+                CMarkup document;
+                if (!ReadLayoutDocument(archive, layout, document)) continue;
+                Append(content.warnings, CheckShippedLayoutTexts(document, Join(folder, layout)));
+            }
         }
     }
     Append(faults, packageFaults);

@@ -299,6 +299,7 @@ void PrintConfig(const ClientImage& client) {
     for (const auto& text : values.texts) std::cout << "text " << text.first << " = " << PrintableText(text.second) << "\n";
     std::cout << "config singleInstance = " << (values.singleInstance ? "true" : "false") << "\n";
     std::cout << "config newWindows = " << values.newWindows << "\n";
+    std::cout << "config gameWindowSize = " << values.gameWindowSize << "\n";
 }
 
 void PrintVersion(const ClientImage& client) {

@@ -34,7 +34,8 @@ const ConfigTextSetting* FindTextSetting(const wchar_t* name) {
 
 bool IsSetting(const wchar_t* name) {
     return IsRequiredSetting(name) || FindTextSetting(name) != nullptr || Same(name, kSingleInstanceSetting) ||
-           Same(name, kNewWindowsSetting) || Same(name, kUnusedLoginUrlSetting);
+           Same(name, kNewWindowsSetting) || Same(name, kUnusedLoginUrlSetting) ||
+           Same(name, kGameWindowSizeSetting.name);
 }
 
 // The length in UTF-16 units, as Windows counts it, on every build.
@@ -131,6 +132,7 @@ public:
             }
         }
         CheckFrameSize();
+        CheckGameWindowSize();
         for (const wchar_t* rectangle : kRectangleSettings) CheckRectangle(rectangle);
         const wchar_t* keyword = Find(kKeywordSetting);
         if (keyword != nullptr && *keyword == 0) {
@@ -197,6 +199,26 @@ private:
         } else {
             m_result.frameWidth = static_cast<int>(size[0]);
             m_result.frameHeight = static_cast<int>(size[1]);
+        }
+    }
+
+    void CheckGameWindowSize() {
+        const ConfigSizeSetting& setting = kGameWindowSizeSetting;
+        const wchar_t* value = Find(setting.name);
+        std::int64_t size[kSizeNumbers] = {};
+        if (value == nullptr) return;
+        const std::string name = Utf8FromWide(setting.name);
+        if (!ReadWholeNumbers(value, size, kSizeNumbers)) {
+            Fault(name + " " + Quoted(value) + " is not 2 whole numbers (width,height)");
+            return;
+        }
+        const std::string text = name + " " + NumbersText(size, kSizeNumbers);
+        if (size[0] < setting.leastWidth || size[1] < setting.leastHeight) {
+            Fault(text + " is smaller than " + std::to_string(setting.leastWidth) + " x " +
+                  std::to_string(setting.leastHeight) + ", the least the game window takes (its title bar's buttons)");
+        } else if (size[0] > setting.maxSide || size[1] > setting.maxSide) {
+            Fault(text + " is wider or taller than " + std::to_string(setting.maxSide) +
+                  ", the most the game window takes");
         }
     }
 
@@ -343,6 +365,11 @@ bool ReadConfigValues(const Bytes& document, ConfigValues& values) {
     const wchar_t* newWindows = find(kNewWindowsSetting);
     const bool inside = newWindows != nullptr && NewWindowsFrom(newWindows) == NewWindows::Inside;
     values.newWindows = Utf8FromWide(inside ? kNewWindowsInside : kNewWindowsInBrowser);
+    std::int32_t width = kGameWindowSizeSetting.defaultWidth;
+    std::int32_t height = kGameWindowSizeSetting.defaultHeight;
+    const wchar_t* gameSize = find(kGameWindowSizeSetting.name);
+    if (gameSize != nullptr) ReadConfigSize(kGameWindowSizeSetting, gameSize, width, height);
+    values.gameWindowSize = std::to_string(width) + "," + std::to_string(height);
     return true;
 }
 
@@ -366,6 +393,7 @@ Bytes WriteConfigDocument(const ConfigValues& values) {
                             "the game window \"Quilvar\" -->");
     }
     for (const auto& text : values.texts) AppendElement(out, text.first, text.second);
+    AppendElement(out, Utf8FromWide(kGameWindowSizeSetting.name), values.gameWindowSize);
     AppendElement(out, Utf8FromWide(kSingleInstanceSetting), values.singleInstance ? "true" : "false");
     AppendElement(out, Utf8FromWide(kNewWindowsSetting), values.newWindows);
     AppendLine(out, "</microClient>");

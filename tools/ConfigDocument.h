@@ -26,7 +26,8 @@ struct ConfigCheck {
 // are exactly their whole numbers, the rectangles inside the login window,
 // the window within what a picture may hold; the keyword is not empty; the
 // texts are within kConfigTextBound; singleInstance is "true" or "false";
-// newWindows is "browser" or "inside".
+// newWindows is "browser" or "inside"; gameWindowSize, when given, is a
+// size the game window takes.
 // Each fault and warning is one line starting with fileName.
 ConfigCheck CheckConfigDocument(const Bytes& document, const std::string& fileName);
 
@@ -34,13 +35,16 @@ ConfigCheck CheckConfigDocument(const Bytes& document, const std::string& fileNa
 // the six settings where given (a later element replaces an
 // earlier one), then every text as the program shows it (the shipped text
 // where the document gives none it can show; windowTitle only when given),
-// then singleInstance and newWindows as the program reads them. False when
-// the document does not load.
+// then singleInstance, newWindows and gameWindowSize as the program reads
+// them. False when the document does not load.
 struct ConfigValues {
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::pair<std::string, std::string>> texts;
     bool hasWindowTitle = false;
     bool singleInstance = false;
+    // gameWindowSize as the program takes it ("1286,768" where the document
+    // gives none it can take).
+    std::string gameWindowSize;
     // loginURL, which the program does not read: kept apart from the
     // values it takes, so that extract writes it only as a comment.
     bool hasUnusedLoginUrl = false;

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "tools/BrandFolder.h"
+#include "tools/Utf8Text.h"
 #include "ui/readers/AttributeValues.h"
 #include "ui/readers/LayoutDocumentReader.h"
 #include "ui/readers/Markup.h"
@@ -109,6 +110,35 @@ std::vector<std::string> CheckLayoutControls(const CMarkup& document, const std:
         }
     }
     return faults;
+}
+
+std::vector<LayoutText> PlayerTextsOfLayout(const CMarkup& document) {
+    std::vector<LayoutText> texts;
+    for (const CMarkupNode& control : BuiltControls(document)) {
+        for (const wchar_t* attribute : kPlayerTextAttributes) {
+            const wchar_t* text = control.GetAttributeValue(attribute);
+            if (*text == L'\0') continue;
+            texts.push_back({control.GetName(), control.GetAttributeValue(L"name"), attribute, text});
+        }
+    }
+    return texts;
+}
+
+std::vector<std::string> CheckShippedLayoutTexts(const CMarkup& document, const std::string& file) {
+    std::vector<std::string> warnings;
+    for (const LayoutText& found : PlayerTextsOfLayout(document)) {
+        bool shipped = false;
+        for (const ShippedLayoutText& text : kShippedLayoutTexts) shipped = shipped || found.text == text.text;
+        if (!shipped) continue;
+        const std::string control = found.control.empty()
+                                        ? "an unnamed " + Utf8FromWide(found.element.c_str())
+                                        : "the " + Utf8FromWide(found.element.c_str()) + " \"" +
+                                              PrintableText(Utf8FromWide(found.control.c_str())) + "\"";
+        warnings.push_back(file + ": " + control + " still has the shipped " + Utf8FromWide(found.attribute.c_str()) +
+                           " \"" + Utf8FromWide(found.text.c_str()) +
+                           "\"; players see it there, and screen readers say it (give it one in the players' language)");
+    }
+    return warnings;
 }
 
 std::vector<std::string> CheckLoginBackground(const ZipArchive& package, int frameWidth, int frameHeight,

@@ -315,6 +315,39 @@ TEST(ClientConfigSingleInstance, IsOnOnlyForTheExactValueTrue) {
     }
 }
 
+// The game window's restored size: the document's when the window can take
+// it, the default otherwise, also over an earlier usable one.
+TEST(ClientConfigGameWindowSize, IsTheDocumentsWhenUsableAndTheDefaultOtherwise) {
+    struct Case {
+        std::string children;
+        SIZE expected;
+    };
+    const SIZE kDefault = {1286, 768};
+    const Case cases[] = {
+        {"", kDefault},
+        {TextElement("gameWindowSize", "1024,600"), {1024, 600}},
+        {TextElement("gameWindowSize", "1024, 600"), {1024, 600}},
+        {TextElement("gameWindowSize", "465,34"), {465, 34}},
+        {TextElement("gameWindowSize", "16384,16384"), {16384, 16384}},
+        {TextElement("gameWindowSize", "464,600"), kDefault},
+        {TextElement("gameWindowSize", "1024,33"), kDefault},
+        {TextElement("gameWindowSize", "16385,600"), kDefault},
+        {TextElement("gameWindowSize", "1024,16385"), kDefault},
+        {TextElement("gameWindowSize", "-1024,600"), kDefault},
+        {TextElement("gameWindowSize", "1024"), kDefault},
+        {TextElement("gameWindowSize", ""), kDefault},
+        {TextElement("gameWindowSize", "4294968320,600"), kDefault},
+        {TextElement("GameWindowSize", "1024,600"), kDefault},
+        {TextElement("gameWindowSize", "800,600") + TextElement("gameWindowSize", "1024,700"), {1024, 700}},
+        {TextElement("gameWindowSize", "800,600") + TextElement("gameWindowSize", "10,10"), kDefault},
+    };
+    for (const Case& c : cases) {
+        const ClientConfig config = ReadDocument(Wrap(kShippedChildren + c.children));
+        EXPECT_EQ(config.gameWindowSize.cx, c.expected.cx) << c.children;
+        EXPECT_EQ(config.gameWindowSize.cy, c.expected.cy) << c.children;
+    }
+}
+
 TEST(ClientConfigDocumentResult, RejectedDocumentReadsFalseAndEmptyRootReadsTrue) {
     bool read = true;
     ExpectConfig(ReadDocument("<microClient><a value='x'/></microClient>", &read), kInitial);

@@ -5,6 +5,7 @@
 // scripted browser gives a page that can hold the focus under Wine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/SingleInstance.h"
@@ -48,11 +49,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ClickIntoThePage());
     }
 
-    void ClickIntoThePage() {
+    // A click at the place of the one before, within the double-click
+    // time, would be a double click: give such a click another inset.
+    void ClickIntoThePage(int inset = 20) {
         ASSERT_TRUE(PumpQueued());
         const RECT page = WindowRect(browser.PageWindow());
         // Near the page's corner: the login window's panel may lie over its middle.
-        const POINT inside{page.left + 20, page.top + 20};
+        const POINT inside{page.left + inset, page.top + inset};
         ASSERT_EQ(::WindowFromPoint(inside), browser.PageWindow()) << "something lies over the page";
         ClickAtScreenPoint(inside);
         ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == browser.PageWindow(); }))
@@ -141,6 +144,76 @@ TEST_F(GameWindowFullScreen, EscapeInFullScreenIsThePagesAndLeavesNothing) {
     EXPECT_TRUE(::IsWindowVisible(hWnd));
     EXPECT_TRUE(LoginWindowCloses().empty());
 }
+
+// The restored size is the operator's gameWindowSize, not the layout's
+// size: the restore button comes back to it, and so does leaving full
+// screen, from a restored window and (by the restored placement) from a
+// maximised one.
+class GameWindowOfGivenSize : public GameWindowFullScreen, public ::testing::WithParamInterface<SIZE> {
+protected:
+    void SetUp() override {
+        GetClientConfig().gameWindowSize = GetParam();
+        ASSERT_NO_FATAL_FAILURE(GameWindowFullScreen::SetUp());
+    }
+    void TearDown() override {
+        GameWindowFullScreen::TearDown();
+        GetClientConfig().gameWindowSize = {kGameWindowSizeSetting.defaultWidth, kGameWindowSizeSetting.defaultHeight};
+    }
+
+    // The given size, kept within the work area.
+    static SIZE Expected() {
+        const RECT area = window_test::WorkArea();
+        return {std::min(GetParam().cx, area.right - area.left), std::min(GetParam().cy, area.bottom - area.top)};
+    }
+
+    static SIZE SizeOf(const RECT& rect) { return {rect.right - rect.left, rect.bottom - rect.top}; }
+};
+
+TEST_P(GameWindowOfGivenSize, RestoringAndLeavingFullScreenComeBackToTheGivenSize) {
+    const SIZE expected = Expected();
+    Click(L"restorebtn");
+    ASSERT_TRUE(PumpUntil([&] { return !::IsZoomed(hWnd); })) << "not restored";
+    const RECT restored = WindowRect(hWnd);
+    EXPECT_EQ(window_test::ClientSize(hWnd).cx, expected.cx);
+    EXPECT_EQ(window_test::ClientSize(hWnd).cy, expected.cy);
+    EXPECT_EQ(SizeOf(restored).cx, expected.cx) << Describe(restored);
+    EXPECT_EQ(SizeOf(restored).cy, expected.cy) << Describe(restored);
+
+    ASSERT_NO_FATAL_FAILURE(ClickIntoThePage(40));
+    ASSERT_NO_FATAL_FAILURE(PressF11());
+    ExpectFullScreen();
+    ASSERT_NO_FATAL_FAILURE(PressF11());
+    EXPECT_FALSE(::IsZoomed(hWnd));
+    EXPECT_TRUE(SameRect(WindowRect(hWnd), restored)) << Describe(WindowRect(hWnd)) << " instead of " << Describe(restored);
+
+    // Maximised into full screen and back: maximised again, with the given
+    // size as the place to restore to.
+    Click(L"maxbtn");
+    ASSERT_TRUE(PumpUntil([&] { return ::IsZoomed(hWnd) != FALSE; }));
+    ASSERT_NO_FATAL_FAILURE(ClickIntoThePage(60));
+    ASSERT_NO_FATAL_FAILURE(PressF11());
+    ExpectFullScreen();
+    ASSERT_NO_FATAL_FAILURE(PressF11());
+    EXPECT_TRUE(::IsZoomed(hWnd));
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    ASSERT_TRUE(::GetWindowPlacement(hWnd, &placement));
+    EXPECT_EQ(SizeOf(placement.rcNormalPosition).cx, expected.cx) << Describe(placement.rcNormalPosition);
+    EXPECT_EQ(SizeOf(placement.rcNormalPosition).cy, expected.cy) << Describe(placement.rcNormalPosition);
+    Click(L"restorebtn");
+    ASSERT_TRUE(PumpUntil([&] { return !::IsZoomed(hWnd); })) << "not restored";
+    EXPECT_EQ(window_test::ClientSize(hWnd).cx, expected.cx);
+    EXPECT_EQ(window_test::ClientSize(hWnd).cy, expected.cy);
+}
+
+// One smaller than the default on both sides, and the largest, past the
+// work area (1600 x 900 here), which stays within it. (The least size
+// leaves the page no room to be clicked into.)
+INSTANTIATE_TEST_SUITE_P(Sizes, GameWindowOfGivenSize,
+                         ::testing::Values(SIZE{900, 600}, SIZE{16384, 16384}),
+                         [](const ::testing::TestParamInfo<SIZE>& info) {
+                             return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
+                         });
 
 enum class ComingBack { TrayShow, SecondStart };
 

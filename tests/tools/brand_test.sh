@@ -63,6 +63,7 @@ make_folder() {
 	<trayShowCommand value="Show the game"/>
 	<trayExitCommand value="Leave"/>
 	<singleInstance value="true"/>
+	<gameWindowSize value="1024,700"/>
 </microClient>
 XML
     # As Notepad writes it: a byte-order mark and CR LF line ends.
@@ -101,7 +102,7 @@ for line in "config clientName = NorthRealm" "config playGamekeyWord = realm=nor
     "icon 64 x 64, 32 bits per pixel, 0 colours, 16936 bytes, bitmap with mask, image 1" \
     "text windowTitle: not given (each window shows its own title)" "text exitQuestion = Leave the game?" "text exitCaption = North Realm 🌲" \
     "text trayShowCommand = Show the game" "text trayExitCommand = Leave" "text layoutFailureCaption = Duilib" \
-    "config singleInstance = true" \
+    "config singleInstance = true" "config gameWindowSize = 1024,700" \
     "version language 1033, code page 1200" "version fixed file 2.3.4.5, product 2.3.0.0" \
     "version FileDescription = North Realm Client" "version ProductName = North Realm" \
     "version CompanyName = North Games Ltd." "version LegalCopyright = (c) 2026 North Games Ltd." \
@@ -200,6 +201,14 @@ button at a negative place#config\.xml: miniRect -10,20,830,50 reaches outside t
 empty window#config\.xml: loginFrameSize 0,600 is empty#sed -i 's/"900,600"/"0,600"/' config.xml
 window too wide#config\.xml: loginFrameSize 16385,600 is wider or taller than 16384#sed -i 's/"900,600"/"16385,600"/' config.xml
 window of too many pixels#config\.xml: loginFrameSize 4000,3000 has 12000000 pixels; a picture has at most 8388608#sed -i 's/"900,600"/"4000,3000"/' config.xml
+game window of one number#config\.xml: gameWindowSize "1024" is not 2 whole numbers \(width,height\)#sed -i 's/"1024,700"/"1024"/' config.xml
+game window of words#config\.xml: gameWindowSize "wide,tall" is not 2 whole numbers#sed -i 's/"1024,700"/"wide,tall"/' config.xml
+game window too narrow#config\.xml: gameWindowSize 464,700 is smaller than 465 x 34, the least the game window takes#sed -i 's/"1024,700"/"464,700"/' config.xml
+game window too low#config\.xml: gameWindowSize 1024,33 is smaller than 465 x 34#sed -i 's/"1024,700"/"1024,33"/' config.xml
+game window negative#config\.xml: gameWindowSize -1024,700 is smaller than 465 x 34#sed -i 's/"1024,700"/"-1024,700"/' config.xml
+game window too wide#config\.xml: gameWindowSize 16385,700 is wider or taller than 16384, the most the game window takes#sed -i 's/"1024,700"/"16385,700"/' config.xml
+game window too tall#config\.xml: gameWindowSize 1024,16385 is wider or taller than 16384#sed -i 's/"1024,700"/"1024,16385"/' config.xml
+game window past 32 bits#config\.xml: gameWindowSize "4294968320,700" is not 2 whole numbers#sed -i 's/"1024,700"/"4294968320,700"/' config.xml
 empty keyword#config\.xml: playGamekeyWord is empty#sed -i 's/"realm=north"/""/' config.xml
 setting given twice#config\.xml: clientName is given twice#sed -i 's|<clientName value="NorthRealm"/>|&<clientName value="South"/>|' config.xml
 misspelt setting#config\.xml: clientNmae is not a setting#sed -i 's/clientName/clientNmae/' config.xml
@@ -417,6 +426,18 @@ done
 [ -f "$work/extracted-north/version.ini" ] || fail "extract wrote no version.ini of the second brand"
 grep -q '<windowTitle value="Ember North"/>' "$work/extracted-titled/config.xml" || fail "extract lost windowTitle"
 grep -q '<!-- <windowTitle' "$work/extracted-north/config.xml" || fail "extract does not name the absent windowTitle"
+grep -q '<gameWindowSize value="1024,700"/>' "$work/extracted-north/config.xml" || fail "extract lost gameWindowSize"
+grep -q '<gameWindowSize value="1286,768"/>' "$work/extracted-client/config.xml" ||
+    fail "extract of the shipped client does not write the default gameWindowSize"
+grep -qxF "config gameWindowSize = 1286,768" "$work/original" || fail "inspect of the shipped client: no default gameWindowSize"
+# The bounds themselves brand.
+for size in 465,34 16384,16384; do
+    make_folder "$work/case"
+    sed -i "s/\"1024,700\"/\"$size\"/" "$work/case/config.xml"
+    rm -f "$work/sized.exe"
+    "$brand" "$client" "$work/case" "$work/sized.exe" >/dev/null 2>"$work/err" || fail "gameWindowSize $size: $(cat "$work/err")"
+    "$brand" inspect "$work/sized.exe" | grep -qxF "config gameWindowSize = $size" || fail "inspect of gameWindowSize $size"
+done
 cmp -s "$work/north/loginBg.png" "$work/extracted-north/loginBg.png" || fail "extract changed a picture"
 for file in loginBg.png kefubtn.png login.xml loginWebWnd.xml playGameWindow.xml; do
     cmp -s "$skin/$file" "$work/extracted-client/$file" || fail "extract of the shipped client changed $file"
@@ -751,6 +772,48 @@ grep -q '^[[:space:]]*<loginURL' "$work/extracted-client/config.xml" && fail "ex
 rm -f "$work/again.exe"
 "$brand" "$client" "$work/extracted-client" "$work/again.exe" >/dev/null 2>"$work/err" || fail "brand of the extracted client: $(cat "$work/err")"
 grep -q 'loginURL' "$work/err" && fail "the extracted folder is warned of loginURL: $(cat "$work/err")"
+
+# [Shipped texts left in a layout] A layout that still holds a tooltip of
+# the shipped layouts is warned of, one line per control naming the file,
+# the control and the text, and the brand goes on; a tooltip the operator
+# changed is not. Both builds alike.
+# warned_alike <name> <output>: brands case/ into <output> (and, with
+# brand.exe, into w-<output>), leaving the warning lines in $work/warnings.
+warned_alike() {
+    local name=$1 output=$2
+    rm -f "$work/$output" "$work/w-$output"
+    (cd "$work" && "$brand" client.exe case "$output") >/dev/null 2>"$work/err" || fail "$name: $(cat "$work/err")"
+    [ -e "$work/$output" ] || fail "$name: a warning stopped the brand"
+    grep 'still has the shipped' "$work/err" >"$work/warnings"
+    [ -n "$brand_exe" ] || return 0
+    (cd "$work" && "${WINE:-wine}" "$brand_exe" client.exe case "w-$output") </dev/null >/dev/null 2>"$work/werr" ||
+        fail "$name: brand.exe: $(cat "$work/werr")"
+    diff "$work/warnings" <(tr -d '\r' <"$work/werr" | grep 'still has the shipped') >"$work/wdiff" ||
+        fail "$name: brand.exe warns otherwise: $(cat "$work/wdiff")"
+}
+make_folder "$work/case"
+warned_alike "the shipped tooltips" tooltips.exe
+tail='; players see it there, and screen readers say it (give it one in the players'"'"' language)'
+for kept in 'login.xml: the Button "minbtn" still has the shipped tooltip "最小化"' \
+    'login.xml: the Button "closebtn" still has the shipped tooltip "关闭"' \
+    'playGameWindow.xml: the Button "kefubtn" still has the shipped tooltip "客服"' \
+    'playGameWindow.xml: the Button "refreshbtn" still has the shipped tooltip "刷新"' \
+    'playGameWindow.xml: the Button "minbtn" still has the shipped tooltip "最小化"' \
+    'playGameWindow.xml: the Button "restorebtn" still has the shipped tooltip "还原"' \
+    'playGameWindow.xml: the Button "maxbtn" still has the shipped tooltip "最大化"' \
+    'playGameWindow.xml: the Button "closebtn" still has the shipped tooltip "关闭"'; do
+    grep -qxF "brand: warning: case/$kept$tail" "$work/warnings" || fail "no warning \"$kept\": $(cat "$work/err")"
+done
+[ "$(grep -c . "$work/warnings")" -eq 8 ] || fail "not one warning for each of the eight tooltips: $(cat "$work/warnings")"
+sed -i 's/tooltip="客服"/tooltip="Customer service"/' "$work/case/playGameWindow.xml"
+warned_alike "a changed tooltip" tooltips.exe
+grep -q 'kefubtn' "$work/warnings" && fail "the changed tooltip is warned of: $(cat "$work/warnings")"
+[ "$(grep -c . "$work/warnings")" -eq 7 ] || fail "the other seven are not warned of: $(cat "$work/warnings")"
+sed -i 's/tooltip="最小化"/tooltip="Minimise"/; s/tooltip="关闭"/tooltip="Close"/; s/tooltip="刷新"/tooltip="Reload"/; s/tooltip="还原"/tooltip="Restore"/; s/tooltip="最大化"/tooltip="Maximise"/' \
+    "$work/case/login.xml" "$work/case/playGameWindow.xml"
+warned_alike "every tooltip changed" tooltips.exe
+[ -s "$work/warnings" ] && fail "a brand in the players' language is warned of: $(cat "$work/warnings")"
+"$brand" inspect "$work/tooltips.exe" >/dev/null || fail "inspect of the brand in the players' language"
 
 [ -n "$brand_exe" ] && echo "brand.exe gave its verdict on $windows_verdicts broken folders"
 if [ "$failures" -ne 0 ]; then
