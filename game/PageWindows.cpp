@@ -32,8 +32,10 @@ const wchar_t kTitleLabelName[] = L"titleLabel";
 // The game window's pictures and colours, so that the popup looks like the
 // rest of the skin; a package without them gives a plain popup that works.
 std::wstring PopupLayout() {
-    const std::wstring title = std::to_wstring(kTitleBarHeight);
-    const std::wstring edge = std::to_wstring(kPageEdge);
+    std::wstring title;
+    AppendDecimal(kTitleBarHeight, title);
+    std::wstring edge;
+    AppendDecimal(kPageEdge, edge);
     return L"<Window caption=\"0,0,0," + title + L"\" sizebox=\"4,4,6,6\" roundcorner=\"5,5\">"
            L"<VerticalLayout bkimage=\"file='PlayGameBg.png' corner='10,32,10,10' mask='0xffff00ff'\">"
            L"<HorizontalLayout height=\"" + title + L"\">"

@@ -104,3 +104,13 @@ CDuiString operator+(const CDuiString& a, const wchar_t* b) {
     result += b;
     return result;
 }
+
+void AppendDecimal(std::size_t value, std::wstring& out) {
+    wchar_t digits[24];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count != 0) out += digits[--count];
+}

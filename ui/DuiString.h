@@ -45,3 +45,8 @@ bool operator==(const CDuiString& a, const CDuiString& b);
 bool operator!=(const CDuiString& a, const wchar_t* b);
 bool operator!=(const CDuiString& a, const CDuiString& b);
 CDuiString operator+(const CDuiString& a, const wchar_t* b);
+
+// The decimal digits of value appended to out. The C library's formatting
+// (swprintf, std::to_wstring) would bring its whole printf engine, some
+// 28 KB, into the client for a number.
+void AppendDecimal(std::size_t value, std::wstring& out);

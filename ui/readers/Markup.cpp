@@ -1,5 +1,7 @@
 #include "ui/readers/Markup.h"
 
+#include "ui/DuiString.h"
+
 #include <algorithm>
 #include <climits>
 #include <cwchar>
@@ -7,18 +9,6 @@
 namespace {
 
 const wchar_t kReplacementCharacter = static_cast<wchar_t>(0xFFFD);
-
-// The C library's formatting would bring its whole printf engine into the
-// client for this one number.
-void AppendDecimal(std::size_t value, std::wstring& out) {
-    wchar_t digits[24];
-    std::size_t count = 0;
-    do {
-        digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count != 0) out += digits[--count];
-}
 
 void AppendCodePoint(unsigned long codePoint, std::wstring& out) {
     // Always UTF-16 units, also where wchar_t is 32 bits wide, so that texts
