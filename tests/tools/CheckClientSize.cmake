@@ -3,7 +3,7 @@
 # terminate handler, demangler, thread layer) is linked into it again: the
 # client is built without exceptions, and one stray use of a throwing library
 # piece brings about 150 KiB back while staying under the budget.
-#   cmake -DCLIENT=... -DPACKAGE=... -DBUDGET_KIB=400 -P CheckClientSize.cmake
+#   cmake -DCLIENT=... -DPACKAGE=... -DBUDGET_KIB=256 -P CheckClientSize.cmake
 cmake_minimum_required(VERSION 3.25)
 file(SIZE ${CLIENT} client_size)
 file(SIZE ${PACKAGE} package_size)
