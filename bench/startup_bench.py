@@ -6,8 +6,9 @@ prefix and display (set by scripts/bench.sh). Each run goes through
 startup-probe, which times the first paint of the login window (the moment
 the login picture's own pixels are on the screen) and the first request for
 the login page; then, with the program idle at its login window,
-this script reads the Wine process's private dirty memory (Linux smaps) and
-its CPU time over ten seconds. Prints a table of medians, minima, maxima and
+this script reads the Wine process's private dirty memory (Linux smaps),
+without and with the shared-memory surfaces that Wine's X11 driver gives
+its windows, and its CPU time over ten seconds. Prints a table of medians, minima, maxima and
 the median of the pair-by-pair ratios, and the client's file sizes.
 """
 import argparse
@@ -51,12 +52,25 @@ def unix_pid_of(executable):
 
 
 def private_dirty_kib(pid):
-    total = 0
-    with open(f"/proc/{pid}/smaps_rollup") as f:
+    """The process's private dirty memory, in all and without Wine's window
+    surfaces. Wine's X11 driver gives each window a surface in System V
+    shared memory (a deleted /SYSV... mapping); a layered window that paints
+    dirties all of its own, which on Windows would be the compositor's, so
+    it says more about how many windows paint than about the program."""
+    total = surfaces = 0
+    in_surface = False
+    with open(f"/proc/{pid}/smaps") as f:
         for line in f:
-            if line.startswith("Private_Dirty:"):
-                total += int(line.split()[1])
-    return total
+            first = line.split(maxsplit=1)[0]
+            if not first.endswith(":"):  # a mapping's header line
+                fields = line.split()
+                in_surface = len(fields) >= 6 and fields[5].startswith("/SYSV")
+            elif first == "Private_Dirty:":
+                kib = int(line.split()[1])
+                total += kib
+                if in_surface:
+                    surfaces += kib
+    return total - surfaces, total
 
 
 def cpu_ticks(pid):
@@ -89,14 +103,15 @@ def run_once(probe, port, picture, samples, executable, argument):
         pid = unix_pid_of(executable)
         if pid is None:
             raise RuntimeError(f"{executable}: no Wine process found")
-        memory = private_dirty_kib(pid)
+        memory, memory_with_surfaces = private_dirty_kib(pid)
         ticks_before = cpu_ticks(pid)
         time.sleep(IDLE_WINDOW_S)
         ticks = cpu_ticks(pid) - ticks_before
         run.stdin.write("end\n")
         run.stdin.flush()
         run.wait(timeout=30)
-    return {"paint": paint, "request": request, "memory": memory, "cpu": ticks}
+    return {"paint": paint, "request": request, "memory": memory, "surfaces": memory_with_surfaces,
+            "cpu": ticks}
 
 
 def summary(values):
@@ -139,12 +154,13 @@ def main():
         runs["floor"].append(run(args.floor, address))
         c, f = runs["client"][-1], runs["floor"][-1]
         print(f"pair {pair + 1}: client paint {c['paint']:.0f} ms request {c['request']:.0f} ms "
-              f"{c['memory']} KiB {c['cpu']} ticks | floor paint {f['paint']:.0f} ms "
-              f"request {f['request']:.0f} ms {f['memory']} KiB {f['cpu']} ticks", file=sys.stderr)
+              f"{c['memory']} ({c['surfaces']}) KiB {c['cpu']} ticks | floor paint {f['paint']:.0f} ms "
+              f"request {f['request']:.0f} ms {f['memory']} ({f['surfaces']}) KiB {f['cpu']} ticks", file=sys.stderr)
 
     rows = [("first paint of the login window (ms)", "paint", "{:.0f}"),
             ("first request for the login page (ms)", "request", "{:.0f}"),
             ("private dirty memory at idle (KiB)", "memory", "{:.0f}"),
+            ("  the same with Wine's window surfaces", "surfaces", "{:.0f}"),
             ("CPU over 10 s idle (ticks)", "cpu", "{:.0f}")]
     print(f"{args.pairs} pairs, client and floor in turn")
     print(f"{'measure':40} {'client median [min-max]':>26} {'floor median [min-max]':>26} {'ratio':>6}")
