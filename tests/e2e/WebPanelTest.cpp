@@ -122,6 +122,14 @@ protected:
         return WaitUntil([&] { return !::IsWindow(m_hLogin) || (::IsIconic(m_hLogin) != FALSE) == iconic; });
     }
 
+    // A trailer whose login page is served: with nothing listening, the
+    // panel shows the offline view and asks again every few seconds, and a
+    // case that drags the login window meets those retries in the middle.
+    std::string ServedTrailer() const {
+        return Narrow(m_loginServer.Url(L"/login/page")) + "|http://127.0.0.1:9/help";
+    }
+
+    LoopbackHttpServer m_loginServer;
     // Declared first, so the clients are gone before their copies are deleted.
     ClientCopies m_copies{BuiltClientPath()};
     std::unique_ptr<ClientProcess> m_client;
@@ -174,7 +182,7 @@ TEST_F(WebPanelTest, TheLoginWindowIsPaintedBeforeThePanelMakesItsBrowser) {
 }
 
 TEST_F(WebPanelTest, FollowsADragOfTheLoginWindow) {
-    ASSERT_NO_FATAL_FAILURE(StartClient());
+    ASSERT_NO_FATAL_FAILURE(StartCopy(ServedTrailer()));
     const HWND panel = WaitForPlacedPanel();
     ASSERT_NE(panel, nullptr);
     const RECT before = WindowRectOf(m_hLogin);
@@ -191,7 +199,7 @@ TEST_F(WebPanelTest, FollowsADragOfTheLoginWindow) {
 // keeps its length: the shorter value is padded inside the element.
 TEST_F(WebPanelTest, APanelAtTheCornerStaysThereAndKeepsItsSizeThroughMoves) {
     const ClientCopy copy = m_copies.WithConfigText("<loginWebRect value=\"704,185,1323,660\"/>",
-                                                    "<loginWebRect value=\"0,0,619,475\"     />");
+                                                    "<loginWebRect value=\"0,0,619,475\"     />", ServedTrailer());
     ASSERT_TRUE(copy.IsMade()) << copy.failure;
     ASSERT_EQ(copy.patchedPlaces, 1);
     ASSERT_NO_FATAL_FAILURE(StartClient(copy.path));

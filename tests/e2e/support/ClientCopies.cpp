@@ -105,12 +105,14 @@ ClientCopy ClientCopies::WithPackageEntriesOverlapping() {
     return Write(image, changed);
 }
 
-ClientCopy ClientCopies::WithConfigText(const std::string& text, const std::string& replacement) {
+ClientCopy ClientCopies::WithConfigText(const std::string& text, const std::string& replacement,
+                                        const std::string& trailer) {
     std::vector<unsigned char> image;
     ClientCopy failed;
     if (!ReadOriginal(image, failed)) return failed;
     const int replaced = ReplaceInConfigDocument(image, text, replacement);
     if (replaced < 0) return Failed("no configuration document found, or an unusable replacement");
+    if (!trailer.empty() && !ReplaceTrailer(image, trailer)) return Failed("the client is no PE32 image");
     return Write(image, replaced);
 }
 

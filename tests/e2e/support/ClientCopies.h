@@ -34,8 +34,10 @@ public:
     // Every entry of the package pointing at the first one's bytes.
     ClientCopy WithPackageEntriesOverlapping();
     // A client built with another configuration: text in the configuration
-    // document replaced by as long a replacement.
-    ClientCopy WithConfigText(const std::string& text, const std::string& replacement);
+    // document replaced by as long a replacement; with a trailer text, also
+    // stamped with it.
+    ClientCopy WithConfigText(const std::string& text, const std::string& replacement,
+                              const std::string& trailer = std::string());
 
     // The copy once more, as Corvanth.exe in a folder of the copies' own
     // whose path has more than minimumLength characters: a player's deep
