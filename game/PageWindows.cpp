@@ -81,7 +81,7 @@ void OpenPageWindow(HWND hWndAsking, const CWebBrowserUI& asking, IDispatch** pp
                     BSTR bstrUrl) {
     if (pCancel == nullptr) return;
     // Left to itself the control opens the system's browser, without the
-    // game's session; nothing a page asks for may go that way.
+    // game's login and cookies; nothing a page asks for may go that way.
     *pCancel = VARIANT_TRUE;
     if (GetClientConfig().newWindows != NewWindows::Inside) {
         OpenInDefaultBrowser(bstrUrl);
@@ -96,7 +96,7 @@ void OpenPageWindow(HWND hWndAsking, const CWebBrowserUI& asking, IDispatch** pp
         return;
     }
     // The browser navigates the new window itself, with the opener's
-    // session and the page's script link to it intact.
+    // cookies and the page's script link to it intact.
     *ppDisp = application;
     *pCancel = VARIANT_FALSE;
 }

@@ -2,7 +2,7 @@
 // window.open: the browser's NewWindow3). By the configuration, the address
 // goes to the player's default browser, or a popup window of the program
 // takes the new window whole: the browser in it is the page's new window,
-// with the game's session. One rule for every window whose page may ask:
+// with the game's login and cookies. One rule for every window whose page may ask:
 // the login panel, the game window and the popups themselves.
 #pragma once
 

@@ -123,8 +123,8 @@ void CMircroClientWebFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*& url, c
     // The request was made already: the game window asks for the page again,
     // and the redirect's post data, if there was any, is the server's.
     if (!HandOver(address, NavigationPost())) return;
-    // A game page left running in the hidden panel would be a second game
-    // session (its scripts, sound and sockets) behind the player's back.
+    // A game page left running in the hidden panel would be a second copy
+    // of the game (its scripts, sound and sockets) behind the player's back.
     if (m_pWebBrowser != nullptr) m_pWebBrowser->Navigate2(L"about:blank");
 }
 

@@ -1,8 +1,8 @@
 // The system's "always show keyboard cues" setting, set for one test and
 // given back after it. Wine starts with it on, which shows focus cues
 // whatever a window's own keyboard-cue state says; a test that watches that
-// state turns the setting off first. The setting reaches every process of
-// the display's session, so a client started afterwards sees it too.
+// state turns the setting off first. The setting reaches every process on
+// the display, so a client started afterwards sees it too.
 #pragma once
 
 #include <windows.h>
